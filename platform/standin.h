@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: MIT
+// What feeds the stand-ins of the Windows input, clock, message box and display functions
+// where there is no Windows: the GUI installs its Qt forms at start-up, tests set them directly.
+// Windows itself needs none of this, so the header is empty there.
+#pragma once
+
+#ifndef _WIN32
+
+#include "platform/win32.h"
+
+namespace standin {
+
+// Key table behind GetAsyncKeyState: one entry per virtual-key code (0..255). A key going down
+// sets "held" and "pressed since the last query"; a query clears the latter.
+void setKeyDown(int vKey, bool down);
+void releaseAllKeys();
+
+// Cursor position behind GetCursorPos: a fixed point (the origin by default) or a source.
+typedef bool (*CursorSource)(POINT *point);
+void setCursorSource(CursorSource source);
+void setCursorPos(LONG x, LONG y);
+
+// Millisecond clock behind GetTickCount: CLOCK_MONOTONIC unless a source is set (null restores it).
+typedef DWORD (*TickSource)();
+void setTickSource(TickSource source);
+
+// MessageBoxA: by default the text goes to standard error and the result is IDOK.
+typedef int (*MessageBoxHandler)(HWND owner, const char *text, const char *caption, UINT type);
+void setMessageBoxHandler(MessageBoxHandler handler);
+
+// EnumDisplaySettingsW: mode number n of the display, as the driver would list it.
+typedef bool (*DisplayModeSource)(DWORD modeNumber, DEVMODEW *mode);
+void setDisplayModeSource(DisplayModeSource source);
+
+} // namespace standin
+
+#endif

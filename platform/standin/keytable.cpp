@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+// GetAsyncKeyState over a table of virtual-key codes that the GUI's event filter or a test fills.
+#include "platform/standin.h"
+
+namespace {
+struct KeyEntry {
+    bool held = false;
+    bool pressedSinceQuery = false;
+};
+KeyEntry keys[256];
+
+bool validKey(int vKey) { return vKey >= 0 && vKey < 256; }
+} // namespace
+
+void standin::setKeyDown(int vKey, bool down)
+{
+    if (!validKey(vKey))
+        return;
+    if (down && !keys[vKey].held)
+        keys[vKey].pressedSinceQuery = true;
+    keys[vKey].held = down;
+}
+
+void standin::releaseAllKeys()
+{
+    for (KeyEntry &key : keys)
+        key = KeyEntry();
+}
+
+SHORT GetAsyncKeyState(int vKey)
+{
+    if (!validKey(vKey))
+        return 0;
+    KeyEntry &key = keys[vKey];
+    // Most significant bit: held now; least significant bit: pressed since the previous query.
+    unsigned result = (key.held ? 0x8000u : 0u) | (key.pressedSinceQuery ? 0x0001u : 0u);
+    key.pressedSinceQuery = false;
+    return static_cast<SHORT>(result);
+}

@@ -1,0 +1,150 @@
+// SPDX-License-Identifier: MIT
+// Windows shell, kernel, user and run-time functions the tool calls, by their Windows names.
+// On Windows this is the system's own API; elsewhere the declarations below are implemented by
+// the stand-ins under platform/posix/, platform/standin/ and platform/qt/.
+#pragma once
+
+#ifdef _WIN32
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#include <shlobj.h>
+#include <shlwapi.h>
+#include <process.h>
+
+#else
+
+#include <cstdint>
+#include <cstddef>
+
+typedef uint32_t DWORD;
+typedef int32_t LONG;
+typedef uint16_t WORD;
+typedef uint8_t BYTE;
+typedef int16_t SHORT;
+typedef unsigned int UINT;
+typedef int BOOL;
+typedef int32_t HRESULT;
+typedef char CHAR;
+typedef wchar_t WCHAR;
+typedef char *LPSTR;
+typedef const char *LPCSTR;
+typedef const wchar_t *LPCWSTR;
+typedef void *LPVOID;
+typedef void *HANDLE;
+
+struct HWND__;
+typedef HWND__ *HWND;
+struct HINSTANCE__;
+typedef HINSTANCE__ *HINSTANCE;
+typedef HINSTANCE HMODULE;
+
+#define TRUE 1
+#define FALSE 0
+#define MAX_PATH 260
+
+#define S_OK ((HRESULT)0)
+#define S_FALSE ((HRESULT)1)
+#define E_FAIL ((HRESULT)0x80004005L)
+#define E_NOTIMPL ((HRESULT)0x80004001L)
+#define E_INVALIDARG ((HRESULT)0x80070057L)
+#define E_POINTER ((HRESULT)0x80004003L)
+#define SUCCEEDED(hr) (((HRESULT)(hr)) >= 0)
+#define FAILED(hr) (((HRESULT)(hr)) < 0)
+
+#define INFINITE 0xFFFFFFFFu
+
+struct GUID {
+    DWORD Data1;
+    WORD Data2;
+    WORD Data3;
+    BYTE Data4[8];
+};
+typedef const GUID &REFGUID;
+typedef const GUID &REFIID;
+inline bool IsEqualGUID(REFGUID a, REFGUID b)
+{
+    if (a.Data1 != b.Data1 || a.Data2 != b.Data2 || a.Data3 != b.Data3)
+        return false;
+    for (int i = 0; i < 8; ++i)
+        if (a.Data4[i] != b.Data4[i])
+            return false;
+    return true;
+}
+inline bool operator==(REFGUID a, REFGUID b) { return IsEqualGUID(a, b); }
+inline bool operator!=(REFGUID a, REFGUID b) { return !IsEqualGUID(a, b); }
+
+struct POINT {
+    LONG x;
+    LONG y;
+};
+typedef POINT *LPPOINT;
+
+struct SECURITY_ATTRIBUTES;
+typedef SECURITY_ATTRIBUTES *LPSECURITY_ATTRIBUTES;
+
+// Shell: the user's folders.
+#define CSIDL_PERSONAL 0x0005
+#define SHGFP_TYPE_CURRENT 0
+HRESULT SHGetFolderPathA(HWND hwnd, int csidl, HANDLE hToken, DWORD dwFlags, LPSTR pszPath);
+
+// Files and folders.
+BOOL PathFileExistsA(LPCSTR pszPath);
+BOOL CreateDirectoryA(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES lpSecurityAttributes);
+BOOL SetCurrentDirectoryA(LPCSTR lpPathName);
+#define MOVEFILE_REPLACE_EXISTING 0x00000001
+#define MOVEFILE_WRITE_THROUGH 0x00000008
+BOOL MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags);
+BOOL DeleteFileA(LPCSTR lpFileName);
+HMODULE GetModuleHandleA(LPCSTR lpModuleName);
+
+// Time.
+DWORD GetTickCount();
+
+// Keyboard and mouse.
+#define VK_LBUTTON 0x01
+#define VK_RBUTTON 0x02
+#define VK_CONTROL 0x11
+#define VK_SPACE 0x20
+#define VK_LEFT 0x25
+#define VK_RIGHT 0x27
+#define VK_OEM_COMMA 0xBC
+#define VK_OEM_PERIOD 0xBE
+SHORT GetAsyncKeyState(int vKey);
+BOOL GetCursorPos(LPPOINT lpPoint);
+
+// Message box.
+#define MB_OK 0x00000000u
+#define IDOK 1
+int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
+
+// Display modes.
+#define CCHDEVICENAME 32
+#define CCHFORMNAME 32
+#define ENUM_CURRENT_SETTINGS ((DWORD)-1)
+#define DM_BITSPERPEL 0x00040000
+#define DM_PELSWIDTH 0x00080000
+#define DM_PELSHEIGHT 0x00100000
+#define DM_DISPLAYFREQUENCY 0x00400000
+// The display part of the record; the printer fields of the real record are not used.
+struct DEVMODEW {
+    WCHAR dmDeviceName[CCHDEVICENAME];
+    WORD dmSpecVersion;
+    WORD dmDriverVersion;
+    WORD dmSize;
+    WORD dmDriverExtra;
+    DWORD dmFields;
+    DWORD dmBitsPerPel;
+    DWORD dmPelsWidth;
+    DWORD dmPelsHeight;
+    DWORD dmDisplayFlags;
+    DWORD dmDisplayFrequency;
+};
+BOOL EnumDisplaySettingsW(LPCWSTR lpszDeviceName, DWORD iModeNum, DEVMODEW *lpDevMode);
+
+// Run-time library: start a program in place of this process. Returns only when that fails.
+intptr_t _execl(const char *path, const char *arg0, ...);
+
+#endif

@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: MIT
+#include "settings/nbinireader.h"
+
+#include "settings/classicnumbers.h"
+
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+NBINIReader::NBINIReader() : loaded(false) {}
+
+NBINIReader::~NBINIReader() {}
+
+void NBINIReader::load(const std::string &path)
+{
+    std::FILE *probe = std::fopen(path.c_str(), "rb");
+    if (!probe) {
+        loaded = false;
+        return;
+    }
+    std::fclose(probe);
+
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    loaded = true;
+    std::streamoff size = in.tellg();
+    if (size < 0)
+        size = 0;
+    in.seekg(0, std::ios::beg);
+    std::vector<char> buffer(static_cast<size_t>(size) + 1, '\0');
+    in.read(buffer.data(), size);
+    // The text ends at the first NUL, also one inside the file.
+    text.assign(buffer.data());
+}
+
+std::string NBINIReader::getSection(const std::string &section) const
+{
+    const std::string needle = "[" + section + "]";
+    std::string::size_type p = text.find(needle);
+    if (p == std::string::npos)
+        return std::string();
+    std::string::size_type q = text.find('[', p + 1);
+    std::string::size_type start = p + section.size() + 2;
+    if (q == std::string::npos)
+        return text.substr(start);
+    // A bracket inside the header itself would end the section before its own text begins.
+    return q > start ? text.substr(start, q - start) : std::string();
+}
+
+std::string NBINIReader::getString(const std::string &section, const std::string &key) const
+{
+    std::string s = getSection(section);
+    std::string::size_type k = s.find(key);
+    if (k == std::string::npos)
+        return s;
+    std::string::size_type e = s.find('=', k);
+    if (e == std::string::npos)
+        return s;
+    std::string::size_type r = s.find('\r', e);
+    if (r == std::string::npos)
+        return s.substr(e + 1);
+    return s.substr(e + 1, r - e - 1);
+}
+
+int NBINIReader::getInt(const std::string &section, const std::string &key) const
+{
+    return classicAtoi(getString(section, key).c_str());
+}
+
+float NBINIReader::getFloat(const std::string &section, const std::string &key) const
+{
+    return static_cast<float>(classicAtof(getString(section, key).c_str()));
+}

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <string>
+
+// Reader of every settings file. The whole file is held as one text and every query searches it
+// afresh. The search rules are the file format shared with the simulator, odd as some of them are:
+// a key is found as plain text anywhere in its section, a missing key answers the whole section,
+// and the first section header of a name wins.
+class NBINIReader {
+public:
+    NBINIReader();
+    virtual ~NBINIReader();
+
+    // Loads the file, relative to the working directory or absolute. On failure the text stays as
+    // it was and `loaded` is false.
+    void load(const std::string &path);
+
+    std::string getSection(const std::string &section) const;
+    std::string getString(const std::string &section, const std::string &key) const;
+    // atoi and atof of getString, in the classic locale whatever the process's locale is.
+    int getInt(const std::string &section, const std::string &key) const;
+    float getFloat(const std::string &section, const std::string &key) const;
+
+    bool loaded;
+
+private:
+    std::string text;
+};

@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: MIT
+#include "settings/nbinireader.h"
+#include "tests/support/tempfolder.h"
+
+#include <clocale>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+const std::string video = "[VIDEO]\r\nRESX=1024\r\nRESY=768\r\n";
+const std::string videoLf = "[VIDEO]\nRESX=1024\nRESY=768\n";
+
+enum class Getter { String, Int, Float };
+
+struct ReaderCase {
+    const char *name;
+    std::string fileText;
+    Getter getter;
+    const char *section;
+    const char *key;
+    std::string expectedString;
+    int expectedInt;
+    float expectedFloat;
+};
+
+class ReaderTable : public testing::TestWithParam<ReaderCase> {};
+
+TEST_P(ReaderTable, AnswersAsTheFileFormatSays)
+{
+    const ReaderCase &c = GetParam();
+    TempFolder folder;
+    folder.write("file.ini", c.fileText);
+    NBINIReader reader;
+    reader.load(folder.file("file.ini"));
+    ASSERT_TRUE(reader.loaded);
+    switch (c.getter) {
+    case Getter::String:
+        EXPECT_EQ(reader.getString(c.section, c.key), c.expectedString);
+        break;
+    case Getter::Int:
+        EXPECT_EQ(reader.getInt(c.section, c.key), c.expectedInt);
+        break;
+    case Getter::Float:
+        EXPECT_FLOAT_EQ(reader.getFloat(c.section, c.key), c.expectedFloat);
+        break;
+    }
+}
+
+const std::string nul("[A]\r\nX=1\r\n\0Y=2\r\n", 17);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReaderTable,
+    testing::Values(
+        ReaderCase{"IntOfSecondKey", video, Getter::Int, "VIDEO", "RESY", "", 768, 0},
+        ReaderCase{"StringWithoutLineEnd", video, Getter::String, "VIDEO", "RESX", "1024", 0, 0},
+        ReaderCase{"MissingKeyIntIsZero", video, Getter::Int, "VIDEO", "BPP", "", 0, 0},
+        ReaderCase{"MissingKeyStringIsWholeSection", video, Getter::String, "VIDEO", "BPP",
+                   "\r\nRESX=1024\r\nRESY=768\r\n", 0, 0},
+        ReaderCase{"LfOnlyInt", videoLf, Getter::Int, "VIDEO", "RESX", "", 1024, 0},
+        ReaderCase{"LfOnlyStringRunsToSectionEnd", videoLf, Getter::String, "VIDEO", "RESX", "1024\nRESY=768\n", 0, 0},
+        ReaderCase{"BlanksAroundEqualsInt", "[S]\r\nK = 5\r\n", Getter::Int, "S", "K", "", 5, 0},
+        ReaderCase{"BlanksAroundEqualsString", "[S]\r\nK = 5\r\n", Getter::String, "S", "K", " 5", 0, 0},
+        ReaderCase{"KeyTwiceFirstWins", "[S]\r\nK=1\r\nK=2\r\n", Getter::Int, "S", "K", "", 1, 0},
+        ReaderCase{"KeyFoundInsideLongerKey", "[S]\r\nA_B=1\r\nB=2\r\n", Getter::Int, "S", "B", "", 1, 0},
+        ReaderCase{"BracketInValueEndsSection", "[S]\r\nA=x[y\r\nB=2\r\n", Getter::Int, "S", "B", "", 0, 0},
+        ReaderCase{"SectionNamesAreCaseSensitive", "[video]\r\nRESX=1024\r\n", Getter::Int, "VIDEO", "RESX", "", 0, 0},
+        ReaderCase{"FirstHeaderWins", "[S]\r\nK=1\r\n[S]\r\nK=2\r\n", Getter::Int, "S", "K", "", 1, 0},
+        ReaderCase{"FloatValue", "[S]\r\nF=0.75\r\n", Getter::Float, "S", "F", "", 0, 0.75f},
+        ReaderCase{"CommaEndsFloat", "[S]\r\nF=1,5\r\n", Getter::Float, "S", "F", "", 0, 1.0f},
+        ReaderCase{"FloatWithExponentAndSign", "[S]\r\nF=-2.5e1\r\n", Getter::Float, "S", "F", "", 0, -25.0f},
+        ReaderCase{"NoEqualsAfterKeyGivesSection", "[S]\r\nK\r\n", Getter::String, "S", "K", "\r\nK\r\n", 0, 0},
+        ReaderCase{"EqualsWithoutCrGivesRest", "[S]\r\nK=42", Getter::String, "S", "K", "42", 0, 0},
+        ReaderCase{"EmptyFileString", "", Getter::String, "S", "K", "", 0, 0},
+        ReaderCase{"EmptyFileInt", "", Getter::Int, "S", "K", "", 0, 0},
+        ReaderCase{"EmptyFileFloat", "", Getter::Float, "S", "K", "", 0, 0},
+        ReaderCase{"KeyBeforeNulIsRead", nul, Getter::Int, "A", "X", "", 1, 0},
+        ReaderCase{"KeyAfterNulIsMissing", nul, Getter::Int, "A", "Y", "", 0, 0},
+        ReaderCase{"NumberTooLargeForInt", "[S]\r\nK=99999999999\r\n", Getter::Int, "S", "K", "", 2147483647, 0}),
+    [](const testing::TestParamInfo<ReaderCase> &info) { return std::string(info.param.name); });
+
+TEST(NBINIReader, MissingFileLeavesAFreshReaderEmpty)
+{
+    TempFolder folder;
+    NBINIReader reader;
+    reader.load(folder.file("none.ini"));
+    EXPECT_FALSE(reader.loaded);
+    EXPECT_EQ(reader.getString("S", "K"), "");
+    EXPECT_EQ(reader.getInt("S", "K"), 0);
+    EXPECT_EQ(reader.getFloat("S", "K"), 0.0f);
+}
+
+TEST(NBINIReader, FailedLoadKeepsTheTextLoadedBefore)
+{
+    TempFolder folder;
+    folder.write("a.ini", "[S]\r\nK=7\r\n");
+    NBINIReader reader;
+    reader.load(folder.file("a.ini"));
+    reader.load(folder.file("none.ini"));
+    EXPECT_FALSE(reader.loaded);
+    EXPECT_EQ(reader.getInt("S", "K"), 7);
+}
+
+TEST(NBINIReader, QueriesAreIndependentOfOrderAndRepetition)
+{
+    TempFolder folder;
+    folder.write("a.ini", video);
+    NBINIReader reader;
+    reader.load(folder.file("a.ini"));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(reader.getInt("VIDEO", "RESY"), 768);
+        EXPECT_EQ(reader.getInt("VIDEO", "RESX"), 1024);
+    }
+}
+
+// A locale whose decimal point is a comma must not change how "0.75" reads.
+TEST(NBINIReader, FloatIgnoresTheProcessLocale)
+{
+    const char *commaLocales[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "it_IT.UTF-8"};
+    std::string previous = std::setlocale(LC_ALL, nullptr);
+    bool commaLocale = false;
+    for (const char *name : commaLocales) {
+        if (std::setlocale(LC_ALL, name) && std::localeconv()->decimal_point[0] == ',') {
+            commaLocale = true;
+            break;
+        }
+    }
+    ASSERT_TRUE(commaLocale) << "no locale with a decimal comma (the build makes de_DE.UTF-8 under LOCPATH)";
+    TempFolder folder;
+    folder.write("a.ini", "[S]\r\nF=0.75\r\nG=1,5\r\n");
+    NBINIReader reader;
+    reader.load(folder.file("a.ini"));
+    float f = reader.getFloat("S", "F");
+    float g = reader.getFloat("S", "G");
+    std::setlocale(LC_ALL, previous.c_str());
+    EXPECT_FLOAT_EQ(f, 0.75f);
+    EXPECT_FLOAT_EQ(g, 1.0f);
+}
+
+} // namespace

@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: MIT
+#include "tests/support/tempfolder.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+TempFolder::TempFolder()
+{
+    const char *base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/qpt-test-XXXXXX";
+    if (!mkdtemp(pattern.data()))
+        std::abort();
+    root = pattern;
+}
+
+TempFolder::~TempFolder()
+{
+    std::error_code ignored;
+    fs::permissions(root, fs::perms::owner_all, fs::perm_options::add, ignored);
+    for (auto it = fs::recursive_directory_iterator(root, ignored); it != fs::recursive_directory_iterator(); it.increment(ignored))
+        if (it->is_directory(ignored))
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(root, ignored);
+}
+
+std::string TempFolder::file(const std::string &relative) const { return root + "/" + relative; }
+
+void TempFolder::write(const std::string &relative, const std::string &bytes) const
+{
+    fs::path p(file(relative));
+    fs::create_directories(p.parent_path());
+    writeFileBytes(p.string(), bytes);
+}
+
+std::string TempFolder::read(const std::string &relative) const { return readFileBytes(file(relative)); }
+
+bool TempFolder::exists(const std::string &relative) const { return pathExists(file(relative)); }
+
+void TempFolder::makeFolder(const std::string &relative) const { fs::create_directories(file(relative)); }
+
+std::string readFileBytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void writeFileBytes(const std::string &path, const std::string &bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool pathExists(const std::string &path)
+{
+    std::error_code ignored;
+    return fs::exists(fs::symlink_status(path, ignored));
+}

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+#include "tests/support/testenvironment.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+std::string home;
+
+std::string makeFolder(const std::string &path)
+{
+    std::filesystem::create_directories(path);
+    return path;
+}
+} // namespace
+
+void setUpPrivateEnvironment()
+{
+    const char *base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/qpt-home-XXXXXX";
+    if (!mkdtemp(pattern.data()))
+        std::abort();
+    home = pattern;
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", makeFolder(home + "/.config").c_str(), 1);
+    setenv("XDG_DATA_HOME", makeFolder(home + "/.local/share").c_str(), 1);
+    setenv("XDG_CACHE_HOME", makeFolder(home + "/.cache").c_str(), 1);
+    setenv("XDG_DOCUMENTS_DIR", makeFolder(home + "/Documents").c_str(), 1);
+    std::string runtime = makeFolder(home + "/runtime");
+    chmod(runtime.c_str(), 0700);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    setenv("TMPDIR", makeFolder(home + "/tmp").c_str(), 1);
+    // SDL must never take a real controller of the machine into a test.
+    setenv("SDL_JOYSTICK_DISABLE_UDEV", "1", 1);
+    setenv("SDL_JOYSTICK_HIDAPI", "0", 0);
+    // Holds a locale whose decimal point is a comma, for the tests that prove the files ignore it.
+    setenv("LOCPATH", QPT_TEST_LOCPATH, 1);
+}
+
+// Sanitizer runs: leaks inside the libraries the tool is built on are theirs, never ours.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libfontconfig\n"
+           "leak:libQt6Core\n"
+           "leak:libQt6Gui\n"
+           "leak:libQt6Widgets\n"
+           "leak:libQt6XcbQpa\n"
+           "leak:libdbus\n"
+           "leak:libSDL2\n"
+           "leak:libX11\n"
+           "leak:libxcb\n";
+}
+
+extern "C" const char *__ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
+
+std::string privateHome() { return home; }

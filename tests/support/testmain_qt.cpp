@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: MIT
+#include "tests/support/testenvironment.h"
+
+#include <QApplication>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv)
+{
+    setUpPrivateEnvironment();
+    // Set before the application exists, so that listing the tests at build time works without
+    // a display too.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
