@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "controller/controlbinding.h"
+#include "controller/keyboardconf.h"
+
+#include <string>
+#include <vector>
+
+class ZDirectInput;
+
+// The controller model: for every driving action, where it comes from (a joystick axis or button,
+// the first XInput pad, or one of the built-in keyboard configurations), the pedal calibration, and
+// the readout of the action's present value. The three sources: pad mode is padLayout 1..5 with
+// keyboardConf -1, keyboard mode keyboardConf 0..3 with padLayout 0, joystick mode both unset.
+// The bindings are public: the configuration dialog assigns them.
+class CController {
+public:
+    CController();
+    virtual ~CController();
+    CController(const CController &) = delete;
+    CController &operator=(const CController &) = delete;
+
+    // The manager outlives the model and is not owned; readouts and writeControls need it.
+    void setJoystickManager(ZDirectInput *manager);
+    void addKeyboardConfs();
+    // -1 -> 0 -> 1 -> 2 -> 3 -> -1
+    void nextKeyboardConf();
+
+    // The controls file. writeControls returns whether the file was written.
+    bool writeControls(const std::string &path) const;
+    void readControls(const std::string &path);
+
+    virtual bool getPaddleUp();
+    virtual bool getPaddleDown();
+    virtual bool getGearDown();
+    virtual bool getGearUp();
+    virtual bool getBalanceUp();
+    virtual bool getBalanceDown();
+    virtual bool getCButton();
+    virtual float getBrake();
+    virtual float getThrottle();
+    virtual float getJoyAxis(int joy, int axis);
+    // speed only matters for keyboard steering, which gets slower and narrower above 10.
+    virtual float getSteer(float speed);
+    virtual bool getStarter();
+
+    bool getDRS();
+    bool getKERS();
+    float getClutch();
+    // True once per press of the pad's d-pad up (layout 1 only).
+    bool getVirtualNext();
+    // 1 when the pad's d-pad down goes down, -1 when it comes up, else 0 (layout 1 only).
+    int getVirtualAction();
+    void startForceFeedback();
+    // force in -10000..10000, 10000 being full; values outside are clamped to that range.
+    void setForce(int force);
+    // A device-specific escape to the steering joystick; 0 when there is none to send it to.
+    int sendSteerEscape(float p1, float p2, float p3);
+
+    // 0: no pad; 1..5: the pad layout in use.
+    int padLayout;
+    std::vector<KeyboardConf> keyboardConfs;
+    ZDirectInput *joystickManager;
+    ControlBinding drs;
+    ControlBinding kers;
+    ControlBinding throttle;
+    ControlBinding steer;
+    ControlBinding brakes;
+    ControlBinding clutch;
+    ControlBinding cButton;
+    ControlBinding gearUp;
+    ControlBinding gearDown;
+    ControlBinding paddleUp;
+    ControlBinding paddleDown;
+    ControlBinding balanceUp;
+    ControlBinding balanceDown;
+    ControlBinding starter;
+    ControlBinding virtualNext;
+    ControlBinding virtualAction;
+    // Added to the joystick steering value; Ctrl makes the present wheel position the centre.
+    float steerCentre;
+    bool forceFeedback;
+    float pedalDeadzone;
+    float steerScale;
+    float steerFactor;
+    int glanceButtonLeft;
+    int glanceJoyLeft;
+    int glanceButtonRight;
+    int glanceJoyRight;
+    bool glanceWindow;
+    // Index into keyboardConfs; -1: none.
+    int keyboardConf;
+    float kbThrottle;
+    float kbBrake;
+    float kbSteer;
+    float kbSteerGain;
+    // The joystick throttle reads 0 until its axis has been seen to move between two readouts, so a
+    // pedal that rests off its calibrated minimum does not rev the engine when the model starts.
+    bool throttleArmed;
+    float throttleLast;
+    bool cButtonUse;
+    float steerLock;
+    int mouseSpan;
+
+private:
+    // The active keyboard configuration, or null when keyboardConf is no valid index.
+    const KeyboardConf *activeKeyboardConf() const;
+    bool joystickButton(const ControlBinding &binding) const;
+    // 0 when the binding's calibration has no range.
+    float pedalValue(const ControlBinding &binding);
+    bool padMode() const { return padLayout != 0 && keyboardConf == -1; }
+    bool padLayoutInUse() const { return padLayout >= 1 && padLayout <= 5; }
+};
