@@ -24,6 +24,9 @@ struct ReaderCase {
     float expectedFloat;
 };
 
+void PrintTo(const ReaderCase &c, std::ostream *os) { *os << c.name; }
+
+
 class ReaderTable : public testing::TestWithParam<ReaderCase> {};
 
 TEST_P(ReaderTable, AnswersAsTheFileFormatSays)

@@ -1,0 +1,235 @@
+// SPDX-License-Identifier: MIT
+// The dialog's construction and teardown, the video and language tabs, and the 50 ms monitor.
+#include "config_dialog/formconfig.h"
+
+#include "config_dialog/displaymodelist.h"
+#include "controller/ccontroller.h"
+#include "platform/win32.h"
+#include "settings/languagesettingsfile.h"
+#include "settings/videosettingsfile.h"
+
+#include <QFile>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+const QString pressedStyle = QStringLiteral("* { background-color: rgb(255,255,100) }");
+const QString releasedStyle = QStringLiteral("* { background-color: rgb(125,125,125) }");
+
+// A readout times 100, truncated toward zero. A value no int can hold cannot lie in any bar's
+// range, so it maps to one that leaves the bar as it was.
+int barValue(double readout)
+{
+    const double scaled = readout * 100.0;
+    if (!(scaled > INT_MIN && scaled < INT_MAX))
+        return INT_MIN;
+    return static_cast<int>(scaled);
+}
+
+// Setting a style sheet re-polishes the widget, so only a change is passed on.
+void setStyleSheetIfChanged(QWidget *widget, const QString &style)
+{
+    if (widget->styleSheet() != style)
+        widget->setStyleSheet(style);
+}
+
+} // namespace
+
+FormConfig::FormConfig(QWidget *parent, QString userFolder)
+    : QDialog(parent), displayModes(nullptr), pollTimer(nullptr), controller(nullptr), buttonRow(),
+      appliedSteerConfig(-1), appliedAsCustom(false)
+{
+    ui.setupUi(this);
+    this->userFolder = userFolder;
+    fillVideoTab();
+    loadVideoSettings();
+    loadLanguageSettings();
+    initJoysticks();
+    controller = new CController();
+    controller->setJoystickManager(&joystickManager);
+    fillControlsTab();
+
+    pollTimer = new QTimer(this);
+    connect(pollTimer, &QTimer::timeout, this, &FormConfig::updateTimer1);
+    pollTimer->start(50);
+
+    for (int n = 0; n < 24; ++n)
+        buttonRow[n] = findChild<QPushButton *>(QStringLiteral("butButton%1").arg(n));
+}
+
+FormConfig::~FormConfig()
+{
+    delete pollTimer;
+    pollTimer = nullptr;
+    delete displayModes;
+    displayModes = nullptr;
+    delete controller;
+    controller = nullptr;
+    // The joystick manager goes next, as a member, then the widgets with the QDialog base.
+}
+
+std::string FormConfig::settingsPath(const char *file) const
+{
+    return QFile::encodeName(userFolder + "/cfg/" + file).toStdString();
+}
+
+void FormConfig::fillVideoTab()
+{
+    displayModes = new DisplayModeList();
+    for (int i = 0; i < displayModes->count(); ++i)
+        ui.cmbResolutions->addItem(displayModeText(displayModes->at(i)));
+}
+
+void FormConfig::loadVideoSettings()
+{
+    std::optional<VideoSettings> stored = VideoSettingsFile().load(settingsPath("video.ini"));
+    if (!stored)
+        return;
+    int index = displayModes->find(stored->width, stored->height, stored->bpp, stored->refresh);
+    if (index >= 0)
+        ui.cmbResolutions->setCurrentIndex(index);
+    ui.chkFullscreen->setChecked(stored->fullscreen != 0);
+    ui.cmbAntialias->setCurrentIndex(stored->antialias);
+    ui.chkReflections->setChecked(stored->disableReflections == 0);
+}
+
+void FormConfig::loadLanguageSettings()
+{
+    std::optional<int> code = LanguageSettingsFile().load(settingsPath("lang.ini"));
+    if (!code) {
+        ui.radEnglish->setChecked(true);
+        return;
+    }
+    switch (*code) {
+    case 0:
+        ui.radItaliano->setChecked(true);
+        break;
+    case 1:
+        ui.radEnglish->setChecked(true);
+        break;
+    case 2:
+        ui.radGerman->setChecked(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void FormConfig::initJoysticks()
+{
+    // Asking for the native handle creates the native window the joysticks cooperate with.
+    HWND window = reinterpret_cast<HWND>(winId());
+    joystickManager.init(GetModuleHandleA(nullptr), window);
+    for (const ZJoystick *joystick : joystickManager.joysticks)
+        ui.cmbControllers->addItem(QString::fromLocal8Bit(joystick->name.c_str()));
+}
+
+void FormConfig::updateTimer1()
+{
+    joystickManager.update();
+
+    ui.prgGas->setValue(barValue(controller->getThrottle()));
+    ui.prgCustomGas->setValue(ui.prgGas->value());
+    ui.prgBrake->setValue(barValue(controller->getBrake()));
+    ui.prgCustomBrake->setValue(ui.prgBrake->value());
+
+    const float steer = controller->getSteer(1.0f);
+    ui.prgCustomSteer->setValue(barValue(steer));
+    if (steer < 0) {
+        ui.prgSteerLeft->setValue(barValue(-steer));
+        ui.prgSteerRight->setValue(0);
+    } else {
+        ui.prgSteerLeft->setValue(0);
+        ui.prgSteerRight->setValue(barValue(steer));
+    }
+
+    ui.prgGearUp->setValue(controller->getGearUp() ? 100 : 0);
+    ui.prgGearDn->setValue(controller->getGearDown() ? 100 : 0);
+    ui.prgDRS->setValue(controller->getDRS() ? 100 : 0);
+    ui.prgKers->setValue(controller->getKERS() ? 100 : 0);
+
+    const int chosen = ui.cmbControllers->currentIndex();
+    if (const ZJoystick *joystick = chosen >= 0 ? joystickManager.getJoystick(chosen) : nullptr) {
+        ui.prgAxisX->setValue(barValue(joystick->getX()));
+        ui.prgAxisY->setValue(barValue(joystick->getY()));
+        ui.prgAxisZ->setValue(barValue(joystick->getZ()));
+        ui.prgAxisRX->setValue(barValue(joystick->getRX()));
+        ui.prgAxisRY->setValue(barValue(joystick->getRY()));
+        ui.prgAxisRZ->setValue(barValue(joystick->getRZ()));
+        ui.prgAxisS0->setValue(barValue(joystick->getSlider(0)));
+        ui.prgAxisS1->setValue(barValue(joystick->getSlider(1)));
+        for (int n = 0; n < 24; ++n)
+            showActionLight(buttonRow[n], joystick->isButtonDown(n));
+    }
+
+    showActionLight(ui.butCustomGearUP, controller->getGearUp());
+    showActionLight(ui.butCustomGearDN, controller->getGearDown());
+    showActionLight(ui.butCustomBB_DN, controller->getBalanceDown());
+    showActionLight(ui.butCustomBB_UP, controller->getBalanceUp());
+    showActionLight(ui.butCustomDRS, controller->getDRS());
+    showActionLight(ui.butCustomKers, controller->getKERS());
+}
+
+void FormConfig::showActionLight(QPushButton *button, bool active)
+{
+    setStyleSheetIfChanged(button, active ? pressedStyle : releasedStyle);
+}
+
+bool FormConfig::saveVideoSettings(QStringList &failures)
+{
+    VideoSettings values;
+    const int chosen = ui.cmbResolutions->currentIndex();
+    if (chosen >= 0 && chosen < displayModes->count()) {
+        const DisplayMode &mode = displayModes->at(chosen);
+        values.width = mode.width;
+        values.height = mode.height;
+        values.bpp = mode.bpp;
+        values.refresh = mode.refresh;
+    }
+    values.fullscreen = ui.chkFullscreen->isChecked() ? 1 : 0;
+    values.antialias = ui.cmbAntialias->currentIndex();
+    values.disableReflections = ui.chkReflections->isChecked() ? 0 : 1;
+    VideoSettingsFile file;
+    if (file.save(settingsPath("video.ini"), values))
+        return true;
+    failures << QStringLiteral("%1/cfg/video.ini: %2").arg(userFolder, QString::fromLocal8Bit(file.error().c_str()));
+    return false;
+}
+
+bool FormConfig::saveLanguageSettings(QStringList &failures)
+{
+    // Tested in the order Italian, English, German, as the file has always been written.
+    int code = 1;
+    if (ui.radItaliano->isChecked())
+        code = 0;
+    else if (ui.radEnglish->isChecked())
+        code = 1;
+    else if (ui.radGerman->isChecked())
+        code = 2;
+    LanguageSettingsFile file;
+    if (file.save(settingsPath("lang.ini"), code))
+        return true;
+    failures << QStringLiteral("%1/cfg/lang.ini: %2").arg(userFolder, QString::fromLocal8Bit(file.error().c_str()));
+    return false;
+}
+
+void FormConfig::on_butOK_clicked()
+{
+    // Every file is attempted even when an earlier one failed, so nothing that can be saved is lost.
+    QStringList failures;
+    saveVideoSettings(failures);
+    saveLanguageSettings(failures);
+    saveControls(failures);
+    saveControlType(failures);
+    if (failures.isEmpty()) {
+        close();
+        return;
+    }
+    QMessageBox::warning(this, windowTitle(),
+                         QStringLiteral("These settings could not be saved:\n\n%1").arg(failures.join('\n')));
+}

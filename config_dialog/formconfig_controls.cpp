@@ -1,0 +1,207 @@
+// SPDX-License-Identifier: MIT
+// The Controller and Custom Controls tabs: presets, custom assignment, pedal calibration, and the
+// controls files written on OK.
+#include "config_dialog/formconfig.h"
+
+#include "controller/ccontroller.h"
+#include "settings/nbinireader.h"
+#include "settings/settingsfilewriter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSignalBlocker>
+
+namespace {
+
+const char *const customEntry = "CUSTOM..";
+
+QString presetsFolder() { return QCoreApplication::applicationDirPath() + "/../content/system/controls_presets/"; }
+
+std::string narrow(const QString &path) { return QFile::encodeName(path).toStdString(); }
+
+} // namespace
+
+void FormConfig::fillControlsTab()
+{
+    const QStringList presets = QDir(presetsFolder()).entryList(QStringList() << "*.ini", QDir::Files, QDir::NoSort);
+    for (const QString &file : presets)
+        ui.cmbSteerConfig->addItem(file.left(file.size() - 4));
+    ui.cmbSteerConfig->addItem(customEntry);
+
+    controller->readControls(settingsPath("controls.ini"));
+
+    NBINIReader controlType;
+    controlType.load(settingsPath("ctype.ini"));
+    const QString chosen = controlType.loaded ? QString::fromLatin1(controlType.getString("CONFIG", "FILE").c_str())
+                                              : QStringLiteral("Keyboard");
+    for (int i = 0; i < ui.cmbSteerConfig->count(); ++i)
+        if (ui.cmbSteerConfig->itemText(i) == chosen)
+            ui.cmbSteerConfig->setCurrentIndex(i);
+
+    // The first entry became current while it was still the only one, and so was taken for the
+    // custom entry; the dialog must open in the state its current entry stands for.
+    const int current = ui.cmbSteerConfig->currentIndex();
+    if (current != appliedSteerConfig || appliedAsCustom != customEntryChosen())
+        applySteerConfig();
+}
+
+bool FormConfig::customEntryChosen() const { return ui.cmbSteerConfig->currentIndex() + 1 == ui.cmbSteerConfig->count(); }
+
+void FormConfig::on_cmbSteerConfig_currentIndexChanged(int) { applySteerConfig(); }
+
+void FormConfig::applySteerConfig()
+{
+    appliedSteerConfig = ui.cmbSteerConfig->currentIndex();
+    appliedAsCustom = customEntryChosen();
+    if (appliedAsCustom) {
+        ui.tab_2->setEnabled(true);
+        return;
+    }
+    controller->readControls(narrow(presetsFolder() + ui.cmbSteerConfig->currentText() + ".ini"));
+    {
+        // The spin box shows the preset's lock; only the user's own edits change the model.
+        const QSignalBlocker quiet(ui.numSteerLock);
+        ui.numSteerLock->setValue(static_cast<int>(controller->steerLock));
+    }
+    ui.tab_2->setEnabled(false);
+}
+
+void FormConfig::on_numSteerLock_valueChanged(int value)
+{
+    if (customEntryChosen())
+        controller->steerLock = static_cast<float>(value);
+}
+
+void FormConfig::assignAxis(int axis)
+{
+    ControlBinding *target = nullptr;
+    if (ui.radSteer->isChecked())
+        target = &controller->steer;
+    else if (ui.radGas->isChecked())
+        target = &controller->throttle;
+    else if (ui.radBrake->isChecked())
+        target = &controller->brakes;
+    if (!target)
+        return;
+    target->joy = ui.cmbControllers->currentIndex();
+    target->input = axis;
+}
+
+void FormConfig::assignButton(int button)
+{
+    const int joy = ui.cmbControllers->currentIndex();
+    auto bind = [joy, button](ControlBinding &binding) {
+        binding.joy = joy;
+        binding.input = button;
+    };
+    if (ui.radGearUP->isChecked()) {
+        bind(controller->paddleUp);
+        bind(controller->gearUp);
+    } else if (ui.radGearDN->isChecked()) {
+        bind(controller->paddleDown);
+        bind(controller->gearDown);
+    } else if (ui.radBrakeBalanceUP->isChecked()) {
+        bind(controller->balanceUp);
+    } else if (ui.radBrakeBalanceDN->isChecked()) {
+        bind(controller->balanceDown);
+    } else if (ui.radDRS->isChecked()) {
+        bind(controller->drs);
+    } else if (ui.radKers->isChecked()) {
+        bind(controller->kers);
+    }
+}
+
+void FormConfig::calibrate(bool throttlePedal, bool setMax)
+{
+    joystickManager.update();
+    ControlBinding &pedal = throttlePedal ? controller->throttle : controller->brakes;
+    const ZJoystick *joystick = joystickManager.getJoystick(pedal.joy);
+    if (!joystick)
+        return;
+    (setMax ? pedal.max : pedal.min) = joystick->getAxis(pedal.input);
+}
+
+void FormConfig::showAxisPrompt()
+{
+    ui.labCustomStatusITA->setText("Clicca sul pulsante select per selezionare uno degli assi sulla destra");
+    ui.labCustomStatusENG->setText("Use select button to assign one of the axis on the right");
+    ui.labCustomStatusGER->setText(QString::fromUtf8("Klicke auf Select, um eine der Achsen rechts auszuwählen"));
+}
+
+void FormConfig::showButtonPrompt()
+{
+    ui.labCustomStatusITA->setText("Clicca su uno dei 24 pulsanti sulla destra in basso per assegnare il controllo");
+    ui.labCustomStatusENG->setText("Click on one of the 24 buttons on the bottom right to assign the control");
+    ui.labCustomStatusGER->setText("Klicke die 24 Buttons an, um die Tastenbelegung zu ändern");
+}
+
+bool FormConfig::saveControls(QStringList &failures)
+{
+    const std::string path = settingsPath("controls.ini");
+    if (controller->writeControls(path))
+        return true;
+    failures << userFolder + "/cfg/controls.ini";
+    return false;
+}
+
+bool FormConfig::saveControlType(QStringList &failures)
+{
+    SettingsFileWriter file(settingsPath("ctype.ini"));
+    file.print("[CONFIG]\n");
+    // Latin-1 as the simulator reads it; a character outside it becomes "?".
+    file.print("FILE=%s\n", ui.cmbSteerConfig->currentText().toLatin1().constData());
+    if (file.commit())
+        return true;
+    failures << QStringLiteral("%1/cfg/ctype.ini: %2").arg(userFolder, QString::fromLocal8Bit(file.error().c_str()));
+    return false;
+}
+
+void FormConfig::on_butAssignX_clicked() { assignAxis(0); }
+void FormConfig::on_butAssignY_clicked() { assignAxis(1); }
+void FormConfig::on_butAssignZ_clicked() { assignAxis(2); }
+void FormConfig::on_butAssignRX_clicked() { assignAxis(3); }
+void FormConfig::on_butAssignRY_clicked() { assignAxis(4); }
+void FormConfig::on_butAssignRZ_clicked() { assignAxis(5); }
+void FormConfig::on_butAssignS0_clicked() { assignAxis(6); }
+void FormConfig::on_butAssignS1_clicked() { assignAxis(7); }
+
+void FormConfig::on_butGasMin_clicked() { calibrate(true, false); }
+void FormConfig::on_butGasMax_clicked() { calibrate(true, true); }
+void FormConfig::on_butBrakeMin_clicked() { calibrate(false, false); }
+void FormConfig::on_butBrakeMax_clicked() { calibrate(false, true); }
+
+void FormConfig::on_butButton0_clicked() { assignButton(0); }
+void FormConfig::on_butButton1_clicked() { assignButton(1); }
+void FormConfig::on_butButton2_clicked() { assignButton(2); }
+void FormConfig::on_butButton3_clicked() { assignButton(3); }
+void FormConfig::on_butButton4_clicked() { assignButton(4); }
+void FormConfig::on_butButton5_clicked() { assignButton(5); }
+void FormConfig::on_butButton6_clicked() { assignButton(6); }
+void FormConfig::on_butButton7_clicked() { assignButton(7); }
+void FormConfig::on_butButton8_clicked() { assignButton(8); }
+void FormConfig::on_butButton9_clicked() { assignButton(9); }
+void FormConfig::on_butButton10_clicked() { assignButton(10); }
+void FormConfig::on_butButton11_clicked() { assignButton(11); }
+void FormConfig::on_butButton12_clicked() { assignButton(12); }
+void FormConfig::on_butButton13_clicked() { assignButton(13); }
+void FormConfig::on_butButton14_clicked() { assignButton(14); }
+void FormConfig::on_butButton15_clicked() { assignButton(15); }
+void FormConfig::on_butButton16_clicked() { assignButton(16); }
+void FormConfig::on_butButton17_clicked() { assignButton(17); }
+void FormConfig::on_butButton18_clicked() { assignButton(18); }
+void FormConfig::on_butButton19_clicked() { assignButton(19); }
+void FormConfig::on_butButton20_clicked() { assignButton(20); }
+void FormConfig::on_butButton21_clicked() { assignButton(21); }
+void FormConfig::on_butButton22_clicked() { assignButton(22); }
+void FormConfig::on_butButton23_clicked() { assignButton(23); }
+
+void FormConfig::on_radGas_clicked() { showAxisPrompt(); }
+void FormConfig::on_radSteer_clicked() { showAxisPrompt(); }
+void FormConfig::on_radBrake_clicked() { showAxisPrompt(); }
+void FormConfig::on_radGearDN_clicked() { showButtonPrompt(); }
+void FormConfig::on_radGearUP_clicked() { showButtonPrompt(); }
+void FormConfig::on_radBrakeBalanceUP_clicked() { showButtonPrompt(); }
+void FormConfig::on_radBrakeBalanceDN_clicked() { showButtonPrompt(); }
+void FormConfig::on_radDRS_clicked() { showButtonPrompt(); }
+void FormConfig::on_radKers_clicked() { showButtonPrompt(); }

@@ -1,0 +1,137 @@
+// SPDX-License-Identifier: MIT
+#include "app/qptconfigurator.h"
+#include "tests/support/tempfolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+const char *const tree[] = {"", "/cfg", "/telemetry", "/replay", "/gallery", "/logs"};
+
+// An installation folder with the tool one level below it, and a Documents folder that Qt's XDG
+// lookup finds through user-dirs.dirs.
+class UserFolderTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        install.makeFolder("inst/tool");
+        setDocuments(install.file("Documents"));
+        char cwd[4096];
+        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+        previousDirectory = cwd;
+    }
+
+    void TearDown() override { ASSERT_EQ(chdir(previousDirectory.c_str()), 0); }
+
+    void setDocuments(const std::string &folder)
+    {
+        install.makeFolder(folder.substr(install.path().size() + 1));
+        documents = folder;
+        const std::string config = install.file("xdg");
+        install.write("xdg/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"" + folder + "\"\n");
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    }
+
+    // Resolves as the launcher does once it has made the tool's folder the working directory.
+    QString resolveFromToolFolder()
+    {
+        EXPECT_EQ(chdir(install.file("inst/tool").c_str()), 0);
+        window.resolveUserFolder();
+        return window.getUserFolder();
+    }
+
+    void expectTreeBelow(const std::string &root)
+    {
+        for (const char *child : tree)
+            EXPECT_TRUE(QDir(QFile::decodeName((root + child).c_str())).exists()) << root + child;
+    }
+
+    TempFolder install;
+    std::string documents;
+    std::string previousDirectory;
+    qptConfigurator window;
+};
+
+TEST_F(UserFolderTest, WithoutLocalUserIniTheDocumentsFormIsUsed)
+{
+    EXPECT_EQ(resolveFromToolFolder(), QString::fromStdString(documents + "/Quellport"));
+    expectTreeBelow(documents + "/Quellport");
+    EXPECT_FALSE(install.exists("inst/user"));
+}
+
+TEST_F(UserFolderTest, UseLocalOneSelectsTheInstallationsUserFolder)
+{
+    install.write("inst/localUser.ini", "[USERFOLDER]\r\nUSELOCAL=1\r\n");
+    EXPECT_EQ(resolveFromToolFolder(), QString("../user"));
+    expectTreeBelow(install.file("inst/user"));
+    EXPECT_FALSE(install.exists("Documents/Quellport"));
+}
+
+struct DocumentsCase {
+    const char *name;
+    std::string localUserIni;
+};
+
+void PrintTo(const DocumentsCase &c, std::ostream *os) { *os << c.name; }
+
+
+class DocumentsFormCases : public UserFolderTest, public testing::WithParamInterface<DocumentsCase> {};
+
+TEST_P(DocumentsFormCases, SelectTheDocumentsForm)
+{
+    install.write("inst/localUser.ini", GetParam().localUserIni);
+    EXPECT_EQ(resolveFromToolFolder(), QString::fromStdString(documents + "/Quellport"));
+    expectTreeBelow(documents + "/Quellport");
+    EXPECT_FALSE(install.exists("inst/user"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DocumentsFormCases,
+                         testing::Values(DocumentsCase{"UseLocalZero", "[USERFOLDER]\r\nUSELOCAL=0\r\n"},
+                                         DocumentsCase{"KeyInLowerCase", "[USERFOLDER]\r\nuselocal=1\r\n"},
+                                         DocumentsCase{"NoUserFolderSection", "[OTHER]\r\nUSELOCAL=1\r\n"},
+                                         DocumentsCase{"NotANumber", "[USERFOLDER]\r\nUSELOCAL=yes\r\n"}),
+                         [](const testing::TestParamInfo<DocumentsCase> &info) { return std::string(info.param.name); });
+
+TEST_F(UserFolderTest, PartialTreeIsCompletedAndExistingFilesStay)
+{
+    install.write("inst/localUser.ini", "[USERFOLDER]\r\nUSELOCAL=1\r\n");
+    install.write("inst/user/cfg/video.ini", "keep");
+    resolveFromToolFolder();
+    expectTreeBelow(install.file("inst/user"));
+    EXPECT_EQ(install.read("inst/user/cfg/video.ini"), "keep");
+}
+
+TEST_F(UserFolderTest, AFileWhereAFolderShouldBeIsLeftAlone)
+{
+    install.write("inst/localUser.ini", "[USERFOLDER]\r\nUSELOCAL=1\r\n");
+    install.write("inst/user/logs", "not a folder");
+    resolveFromToolFolder();
+    EXPECT_EQ(install.read("inst/user/logs"), "not a folder");
+    EXPECT_TRUE(QDir(QString::fromStdString(install.file("inst/user/replay"))).exists());
+}
+
+TEST_F(UserFolderTest, SecondResolutionChangesNothing)
+{
+    install.write("inst/localUser.ini", "[USERFOLDER]\r\nUSELOCAL=1\r\n");
+    resolveFromToolFolder();
+    install.write("inst/user/cfg/lang.ini", "[LANGUAGE]\r\nENGLISH=2\r\n");
+    resolveFromToolFolder();
+    EXPECT_EQ(install.read("inst/user/cfg/lang.ini"), "[LANGUAGE]\r\nENGLISH=2\r\n");
+    expectTreeBelow(install.file("inst/user"));
+}
+
+// The file system gets the platform's own encoding of the name (UTF-8 here), not Latin-1.
+TEST_F(UserFolderTest, DocumentsFolderWithNonLatin1Letters)
+{
+    setDocuments(install.file("Документы ドキュメント"));
+    const QString folder = resolveFromToolFolder();
+    EXPECT_EQ(folder, QString::fromUtf8((documents + "/Quellport").c_str()));
+    expectTreeBelow(documents + "/Quellport");
+}
+
+} // namespace

@@ -1,0 +1,181 @@
+// SPDX-License-Identifier: MIT
+// What the dialog reads from the settings files when it opens and what OK writes.
+#include "tests/config_dialog/dialogfixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class DialogFiles : public DialogTest {
+protected:
+    void pressOK() { QTest::mouseClick(widget<QPushButton>("butOK"), Qt::LeftButton); }
+};
+
+TEST_F(DialogFiles, ResolutionListFollowsTheDriversModes)
+{
+    FakeDisplayModes::set({{1920, 1080, 32, 59}, {1024, 576, 32, 60}, {1920, 1080, 32, 59}, {1280, 1024, 8, 60},
+                           {1024, 768, 32, 75}});
+    open();
+    auto *resolutions = widget<QComboBox>("cmbResolutions");
+    ASSERT_EQ(resolutions->count(), 2);
+    EXPECT_EQ(resolutions->itemText(0), "1920x1080x32bpp @ 59");
+    EXPECT_EQ(resolutions->itemText(1), "1024x768x32bpp @ 75");
+    EXPECT_EQ(resolutions->currentIndex(), 0);
+}
+
+TEST_F(DialogFiles, OkWritesTheVideoFileOfTheChosenSettings)
+{
+    open();
+    widget<QComboBox>("cmbResolutions")->setCurrentIndex(2);
+    widget<QCheckBox>("chkFullscreen")->setChecked(true);
+    widget<QComboBox>("cmbAntialias")->setCurrentIndex(2);
+    widget<QCheckBox>("chkReflections")->setChecked(true);
+    pressOK();
+    EXPECT_EQ(cfg("video.ini"), "[VIDEO]\r\nINDEX=0\r\nRESX=1280\r\nRESY=1024\r\nBPP=32\r\nREFRESH=60\r\nSTEER=0\r\n"
+                                "VSYNC=0\r\nFULLSCREEN=1\r\nFARPLANE=1000\r\nCAPFPS=-1\r\nTEXQUALITY=4\r\n"
+                                "LODPOLICY=200\r\nANTIALIAS=2\r\nAAQUALITY=0\r\nREMOTESHDW=1\r\nCARSHADOWS=2\r\n"
+                                "DISABLEREFLECTIONS=0\r\n");
+    EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST_F(DialogFiles, StoredVideoSettingsPresetTheTab)
+{
+    writeCfg("video.ini", "[VIDEO]\r\nRESX=1280\r\nRESY=1024\r\nBPP=32\r\nREFRESH=75\r\nVSYNC=1\r\nFULLSCREEN=1\r\n"
+                          "ANTIALIAS=4\r\nDISABLEREFLECTIONS=1\r\n");
+    open();
+    EXPECT_EQ(widget<QComboBox>("cmbResolutions")->currentIndex(), 3);
+    EXPECT_TRUE(widget<QCheckBox>("chkFullscreen")->isChecked());
+    EXPECT_EQ(widget<QComboBox>("cmbAntialias")->currentIndex(), 4);
+    EXPECT_FALSE(widget<QCheckBox>("chkReflections")->isChecked());
+    pressOK();
+    const std::string written = cfg("video.ini");
+    EXPECT_NE(written.find("\r\nVSYNC=0\r\n"), std::string::npos);
+    EXPECT_NE(written.find("\r\nREFRESH=75\r\n"), std::string::npos);
+}
+
+TEST_F(DialogFiles, AModeTheAdapterNoLongerOffersShowsTheFirst)
+{
+    writeCfg("video.ini", "[VIDEO]\r\nRESX=1024\r\nRESY=768\r\nBPP=32\r\nREFRESH=75\r\n");
+    open();
+    EXPECT_EQ(widget<QComboBox>("cmbResolutions")->currentIndex(), 0);
+}
+
+TEST_F(DialogFiles, AntialiasOutsideTheListIsWrittenAsMinusOne)
+{
+    writeCfg("video.ini", "[VIDEO]\r\nANTIALIAS=9\r\n");
+    open();
+    EXPECT_EQ(widget<QComboBox>("cmbAntialias")->currentIndex(), -1);
+    pressOK();
+    EXPECT_NE(cfg("video.ini").find("\r\nANTIALIAS=-1\r\n"), std::string::npos);
+}
+
+// Without any mode from the driver, the current mode of the screen stands in, so a real mode is
+// written.
+TEST_F(DialogFiles, NoUsableModeListsTheCurrentOne)
+{
+    FakeDisplayModes::set({{640, 480, 32, 60}});
+    open();
+    ASSERT_EQ(widget<QComboBox>("cmbResolutions")->count(), 1);
+    EXPECT_EQ(widget<QComboBox>("cmbResolutions")->itemText(0), "640x480x32bpp @ 60");
+}
+
+struct LanguageCase {
+    const char *name;
+    bool fileExists;
+    std::string file;
+    const char *checked;
+    std::string written;
+};
+
+void PrintTo(const LanguageCase &c, std::ostream *os) { *os << c.name; }
+
+
+class DialogLanguage : public DialogFiles, public testing::WithParamInterface<LanguageCase> {};
+
+TEST_P(DialogLanguage, ReadsAndWritesTheLanguageFile)
+{
+    const LanguageCase &c = GetParam();
+    if (c.fileExists)
+        writeCfg("lang.ini", c.file);
+    open();
+    EXPECT_TRUE(widget<QRadioButton>(c.checked)->isChecked());
+    pressOK();
+    EXPECT_EQ(cfg("lang.ini"), c.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DialogLanguage,
+    testing::Values(LanguageCase{"NoFile", false, "", "radEnglish", "[LANGUAGE]\r\nENGLISH=1\r\n"},
+                    LanguageCase{"German", true, "[LANGUAGE]\r\nENGLISH=2\r\n", "radGerman", "[LANGUAGE]\r\nENGLISH=2\r\n"},
+                    LanguageCase{"EmptyFileIsItalian", true, "", "radItaliano", "[LANGUAGE]\r\nENGLISH=0\r\n"},
+                    LanguageCase{"UnknownCodeKeepsEnglish", true, "[LANGUAGE]\r\nENGLISH=7\r\n", "radEnglish",
+                                 "[LANGUAGE]\r\nENGLISH=1\r\n"}),
+    [](const testing::TestParamInfo<LanguageCase> &info) { return std::string(info.param.name); });
+
+TEST_F(DialogFiles, ChoosingAndClosingWithoutOkLeavesEveryFile)
+{
+    const std::string video = "[VIDEO]\r\nRESX=1024\r\nRESY=768\r\nBPP=32\r\nREFRESH=60\r\n";
+    const std::string lang = "[LANGUAGE]\r\nENGLISH=1\r\n";
+    const std::string controls = "[CONFIG]\r\nTYPE=-1\r\n";
+    const std::string ctype = "[CONFIG]\r\nFILE=CUSTOM..\r\n";
+    writeCfg("video.ini", video);
+    writeCfg("lang.ini", lang);
+    writeCfg("controls.ini", controls);
+    writeCfg("ctype.ini", ctype);
+    open();
+    QTest::mouseClick(widget<QRadioButton>("radItaliano"), Qt::LeftButton);
+    widget<QCheckBox>("chkFullscreen")->setChecked(true);
+    widget<QComboBox>("cmbResolutions")->setCurrentIndex(3);
+    tick();
+    dialog->close();
+    dialog.reset();
+    EXPECT_EQ(cfg("video.ini"), video);
+    EXPECT_EQ(cfg("lang.ini"), lang);
+    EXPECT_EQ(cfg("controls.ini"), controls);
+    EXPECT_EQ(cfg("ctype.ini"), ctype);
+}
+
+TEST_F(DialogFiles, ClosingWithoutOkOnFirstRunWritesNothing)
+{
+    open();
+    dialog->reject();
+    dialog.reset();
+    for (const char *file : {"video.ini", "lang.ini", "controls.ini", "ctype.ini"})
+        EXPECT_FALSE(cfgExists(file)) << file;
+}
+
+// A file that cannot be written is named in one warning; the others are saved, the old file stays,
+// and the dialog stays open so that nothing the user set is lost.
+TEST_F(DialogFiles, AFileThatCannotBeWrittenIsReportedAndTheDialogStays)
+{
+    writeCfg("lang.ini", "[LANGUAGE]\r\nENGLISH=2\r\n");
+    user.makeFolder("Quellport/cfg/lang.ini.tmp");
+    open();
+    QTest::mouseClick(widget<QRadioButton>("radItaliano"), Qt::LeftButton);
+    const QString warning = answeringMessageBox([this] { pressOK(); });
+    EXPECT_TRUE(warning.contains("lang.ini")) << warning.toStdString();
+    EXPECT_FALSE(warning.contains("video.ini")) << warning.toStdString();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(cfg("lang.ini"), "[LANGUAGE]\r\nENGLISH=2\r\n");
+    EXPECT_TRUE(cfgExists("video.ini"));
+    EXPECT_TRUE(cfgExists("controls.ini"));
+    EXPECT_TRUE(cfgExists("ctype.ini"));
+}
+
+TEST_F(DialogFiles, AMissingSettingsFolderNamesEveryFile)
+{
+    std::filesystem::remove_all(user.file("Quellport/cfg"));
+    open();
+    const QString warning = answeringMessageBox([this] { pressOK(); });
+    for (const char *file : {"video.ini", "lang.ini", "controls.ini", "ctype.ini"})
+        EXPECT_TRUE(warning.contains(file)) << file;
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+} // namespace
