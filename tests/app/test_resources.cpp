@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: MIT
+#include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QImageReader>
+#include <QResource>
+#include <QSize>
+#include <QString>
+#include <gtest/gtest.h>
+#include <set>
+#include <utility>
+
+namespace {
+
+const char *const iconPath = ":/qptConfigurator/QPT ico.ico";
+const char *const logoPath = ":/qptConfigurator/QPT_logo.png";
+
+TEST(Resources, ExistUnderTheirNamesStoredUncompressed)
+{
+    for (const char *path : {iconPath, logoPath}) {
+        SCOPED_TRACE(path);
+        QResource resource(QString::fromUtf8(path));
+        ASSERT_TRUE(resource.isValid());
+        EXPECT_GT(resource.size(), 0);
+        EXPECT_EQ(resource.compressionAlgorithm(), QResource::NoCompression);
+        QFile file(QString::fromUtf8(path));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.size(), resource.size());
+    }
+}
+
+TEST(Resources, IconHoldsNineSquareImagesWithAlpha)
+{
+    QImageReader reader(QString::fromUtf8(iconPath));
+    ASSERT_TRUE(reader.canRead()) << reader.errorString().toStdString();
+    EXPECT_EQ(reader.format(), "ico");
+    ASSERT_EQ(reader.imageCount(), 9);
+
+    std::set<int> sides;
+    for (int i = 0; i < reader.imageCount(); ++i) {
+        ASSERT_TRUE(reader.jumpToImage(i));
+        const QImage image = reader.read();
+        ASSERT_FALSE(image.isNull()) << "image " << i << ": " << reader.errorString().toStdString();
+        EXPECT_EQ(image.width(), image.height()) << "image " << i;
+        EXPECT_TRUE(image.hasAlphaChannel()) << "image " << i;
+        // The rounded corners are see-through (the smallest sizes smooth them a little), the
+        // middle is not.
+        EXPECT_LT(qAlpha(image.pixel(0, 0)), 64) << "image " << i;
+        EXPECT_EQ(qAlpha(image.pixel(image.width() / 2, image.height() / 2)), 255) << "image " << i;
+        sides.insert(image.width());
+    }
+    EXPECT_EQ(sides, (std::set<int>{16, 20, 24, 32, 40, 48, 64, 128, 256}));
+
+    // What the window icon offers to the window system.
+    const QList<QSize> available = QIcon(QString::fromUtf8(iconPath)).availableSizes();
+    EXPECT_EQ(available.size(), 9);
+    EXPECT_TRUE(available.contains(QSize(16, 16)));
+    EXPECT_TRUE(available.contains(QSize(256, 256)));
+}
+
+TEST(Resources, LogoIs600By120WithRealTransparency)
+{
+    QImageReader reader(QString::fromUtf8(logoPath));
+    EXPECT_EQ(reader.format(), "png");
+    const QImage logo = reader.read();
+    ASSERT_FALSE(logo.isNull()) << reader.errorString().toStdString();
+    EXPECT_EQ(logo.size(), QSize(600, 120));
+    ASSERT_TRUE(logo.hasAlphaChannel());
+
+    // A background that shows through and a drawing that covers it: an alpha channel that is
+    // all opaque or all clear would pass the flag above but not this.
+    int clear = 0;
+    int opaque = 0;
+    for (int y = 0; y < logo.height(); ++y) {
+        for (int x = 0; x < logo.width(); ++x) {
+            const int alpha = qAlpha(logo.pixel(x, y));
+            clear += alpha == 0;
+            opaque += alpha == 255;
+        }
+    }
+    const int pixels = logo.width() * logo.height();
+    EXPECT_GT(clear, pixels / 4);
+    EXPECT_GT(opaque, pixels / 20);
+}
+
+} // namespace
