@@ -24,7 +24,7 @@ std::string narrow(const QString &path) { return QFile::encodeName(path).toStdSt
 
 void FormConfig::fillControlsTab()
 {
-    const QStringList presets = QDir(presetsFolder()).entryList(QStringList() << "*.ini", QDir::Files, QDir::NoSort);
+    const QStringList presets = QDir(presetsFolder()).entryList(QStringList() << "*.ini", QDir::Files, QDir::Unsorted);
     for (const QString &file : presets)
         ui.cmbSteerConfig->addItem(file.left(file.size() - 4));
     ui.cmbSteerConfig->addItem(customEntry);

@@ -1,0 +1,341 @@
+// SPDX-License-Identifier: MIT
+// The Controller and Custom Controls tabs through the real dialog on SDL virtual joysticks.
+#include "controller/ccontroller.h"
+#include "tests/config_dialog/dialogfixture.h"
+#include "tests/support/virtualjoystick.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+#include <filesystem>
+
+namespace {
+
+const char *const axisPromptENG = "Use select button to assign one of the axis on the right";
+const char *const buttonPromptENG = "Click on one of the 24 buttons on the bottom right to assign the control";
+
+std::string preset(int type, int lock, int steerJoy = 0)
+{
+    return "[CONFIG]\r\nTYPE=" + std::to_string(type) + "\r\nKEYCONF=" + std::to_string(type) +
+           "\r\n\r\n\r\n[STEER]\r\nJOY=" + std::to_string(steerJoy) + "\r\nAXLE=0\r\nFF=0\r\nSCALE=1.000000\r\n"
+           "FACTOR=1.000000\r\nLOCK=" + std::to_string(lock) + ".000000\r\n";
+}
+
+class ControlsTab : public DialogTest {
+protected:
+    void click(const char *name) { QTest::mouseClick(widget<QAbstractButton>(name), Qt::LeftButton); }
+    // Radio buttons are chosen by a click, as a user chooses them, so their slots run.
+    void choose(const char *radio) { click(radio); }
+    void ticks(int count)
+    {
+        VirtualJoystick::update();
+        for (int i = 0; i < count; ++i)
+            tick();
+    }
+    CController &model() { return *dialog->controllerModel(); }
+    QComboBox *presetList() { return widget<QComboBox>("cmbSteerConfig"); }
+    bool customTabEnabled() { return widget<QWidget>("tab_2")->isEnabled(); }
+    QStringList entries()
+    {
+        QStringList list;
+        for (int i = 0; i < presetList()->count(); ++i)
+            list << presetList()->itemText(i);
+        return list;
+    }
+    void chooseEntry(const QString &text) { presetList()->setCurrentIndex(presetList()->findText(text)); }
+};
+
+// The user's road of one assignment, from "CUSTOM.." to the files that OK writes.
+TEST_F(ControlsTab, OneAssignmentEndToEnd)
+{
+    VirtualJoystick wheel("Wheel", 6, 32);
+    VirtualJoystick pedals("Pedals", 6, 32);
+    pedals.setAxisInRange(2, -10000);
+    writePreset("Wheel.ini", preset(-1, 540));
+    open();
+    EXPECT_FALSE(customTabEnabled());
+
+    chooseEntry("CUSTOM..");
+    EXPECT_TRUE(customTabEnabled());
+    widget<QComboBox>("cmbControllers")->setCurrentIndex(1);
+    choose("radGas");
+    pedals.setAxisInRange(2, 6000);
+    ticks(2);
+    EXPECT_EQ(widget<QProgressBar>("prgAxisZ")->value(), 60);
+    EXPECT_EQ(widget<QProgressBar>("prgAxisX")->value(), 0);
+    click("butAssignZ");
+    EXPECT_EQ(model().throttle.joy, 1);
+    EXPECT_EQ(model().throttle.input, 2);
+
+    pedals.setAxisInRange(2, -10000);
+    click("butGasMin");
+    pedals.setAxisInRange(2, 10000);
+    click("butGasMax");
+    EXPECT_FLOAT_EQ(model().throttle.min, -1.0f);
+    EXPECT_FLOAT_EQ(model().throttle.max, 1.0f);
+
+    pedals.setAxisInRange(2, -10000);
+    ticks(1);
+    EXPECT_EQ(widget<QProgressBar>("prgGas")->value(), 0);
+    pedals.setAxisInRange(2, 10000);
+    ticks(2);
+    EXPECT_EQ(widget<QProgressBar>("prgGas")->value(), 100);
+    EXPECT_EQ(widget<QProgressBar>("prgCustomGas")->value(), 100);
+
+    click("butOK");
+    EXPECT_FALSE(dialog->isVisible());
+    // The wheel preset was loaded at the start; its values remain where nothing was assigned.
+    const std::string buttonSection = "JOY=0\r\nBUTTON=0\r\n";
+    EXPECT_EQ(cfg("controls.ini"),
+              "[CONFIG]\r\nTYPE=-1\r\nKEYCONF=-1\r\n\r\n\r\n"
+              "[CONTROLLERS]\r\nCON0=Wheel\r\nCON1=Pedals\r\n\r\n"
+              "[STEER]\r\nJOY=0\r\nAXLE=0\r\nFF=0\r\nSCALE=1.000000\r\nFACTOR=1.000000\r\nLOCK=540.000000\r\n\r\n"
+              "[THROTTLE]\r\nJOY=1\r\nAXLE=2\r\nMIN=-1.000000\r\nMAX=1.000000\r\n\r\n"
+              "[BRAKES]\r\nJOY=0\r\nAXLE=0\r\nMIN=0.000000\r\nMAX=0.000000\r\n\r\n"
+              "[CLUTCH]\r\nJOY=0\r\nAXLE=0\r\nMIN=0.000000\r\nMAX=0.000000\r\n\r\n"
+              "[CBUTTON]\r\nJOY=0\r\nBUTTON=0\r\nUSE=0\r\n\r\n"
+              "[BALANCEUP]\r\n" + buttonSection + "\r\n[BALANCEDN]\r\n" + buttonSection +
+              "\r\n[GEARUP]\r\n" + buttonSection + "\r\n[GEARDN]\r\n" + buttonSection +
+              "\r\n[PADDLEUP]\r\n" + buttonSection + "\r\n[PADDLEDN]\r\n" + buttonSection +
+              "\r\n[GLANCE]\r\nJOYLEFT=0\r\nJOYRIGHT=0\r\nBUTTONLEFT=0\r\nBUTTONRIGHT=0\r\nWINDOW=0\r\n\r\n\r\n"
+              "[DRS]\r\n" + buttonSection + "\r\n[KERS]\r\n" + buttonSection + "\r\n");
+    EXPECT_EQ(cfg("ctype.ini"), "[CONFIG]\r\nFILE=CUSTOM..\r\n");
+}
+
+TEST_F(ControlsTab, PresetsAreListedAndKeyboardIsChosenWithoutCtypeIni)
+{
+    writePreset("Gamepad.ini", preset(-2, 720));
+    writePreset("Keyboard.ini", preset(0, 540));
+    writePreset("notes.txt", "not a preset");
+    std::filesystem::create_directories(presets + "/folder.ini");
+    open();
+    QStringList expected;
+    for (const auto &entry : std::filesystem::directory_iterator(presets))
+        if (entry.is_regular_file() && entry.path().extension() == ".ini")
+            expected << QString::fromStdString(entry.path().stem().string());
+    expected << "CUSTOM..";
+    // The folder's own listing order, not sorted.
+    EXPECT_EQ(entries(), expected);
+    EXPECT_EQ(presetList()->currentText(), "Keyboard");
+    EXPECT_EQ(model().keyboardConf, 0);
+    EXPECT_EQ(model().padLayout, 0);
+    EXPECT_EQ(widget<QSpinBox>("numSteerLock")->value(), 540);
+    EXPECT_FALSE(customTabEnabled());
+}
+
+TEST_F(ControlsTab, CtypeNamingCustomKeepsTheBindingsOfControlsIni)
+{
+    writePreset("Keyboard.ini", preset(0, 540));
+    writeCfg("controls.ini", "[CONFIG]\r\nTYPE=-1\r\n\r\n[THROTTLE]\r\nJOY=3\r\nAXLE=5\r\nMIN=0.100000\r\nMAX=0.900000\r\n");
+    writeCfg("ctype.ini", "[CONFIG]\r\nFILE=CUSTOM..\r\n");
+    open();
+    EXPECT_EQ(presetList()->currentText(), "CUSTOM..");
+    EXPECT_TRUE(customTabEnabled());
+    EXPECT_EQ(model().keyboardConf, -1);
+    EXPECT_EQ(model().throttle.joy, 3);
+    EXPECT_EQ(model().throttle.input, 5);
+    EXPECT_FLOAT_EQ(model().throttle.max, 0.9f);
+}
+
+TEST_F(ControlsTab, CustomStartsFromThePresetChosenBefore)
+{
+    writePreset("Wheel.ini", preset(-1, 900, 2));
+    writeCfg("ctype.ini", "[CONFIG]\r\nFILE=CUSTOM..\r\n");
+    open();
+    EXPECT_EQ(model().steer.joy, 0);
+    chooseEntry("Wheel");
+    EXPECT_EQ(model().steer.joy, 2);
+    EXPECT_FALSE(customTabEnabled());
+    chooseEntry("CUSTOM..");
+    EXPECT_TRUE(customTabEnabled());
+    EXPECT_EQ(model().steer.joy, 2);
+}
+
+// The only preset is the first entry, current from the start: it is loaded all the same.
+TEST_F(ControlsTab, TheFirstEntryIsLoadedWhenItStaysCurrent)
+{
+    writePreset("Wheel.ini", preset(-1, 1080, 1));
+    writeCfg("ctype.ini", "[CONFIG]\r\nFILE=Wheel\r\n");
+    open();
+    EXPECT_EQ(presetList()->currentIndex(), 0);
+    EXPECT_EQ(model().steer.joy, 1);
+    EXPECT_EQ(widget<QSpinBox>("numSteerLock")->value(), 1080);
+    EXPECT_FALSE(customTabEnabled());
+}
+
+TEST_F(ControlsTab, UnknownCtypeEntryKeepsTheFirstOne)
+{
+    writePreset("Wheel.ini", preset(-1, 720, 1));
+    writeCfg("ctype.ini", "[CONFIG]\r\nFILE=Removed preset\r\n");
+    open();
+    EXPECT_EQ(presetList()->currentIndex(), 0);
+    EXPECT_EQ(model().steer.joy, 1);
+}
+
+TEST_F(ControlsTab, NoPresetsFolderLeavesOnlyCustom)
+{
+    std::filesystem::remove_all(presets);
+    open();
+    EXPECT_EQ(entries(), QStringList() << "CUSTOM..");
+    EXPECT_TRUE(customTabEnabled());
+}
+
+struct LockCase {
+    const char *name;
+    int lock;
+    int shown;
+};
+
+void PrintTo(const LockCase &c, std::ostream *os) { *os << c.name; }
+
+class PresetLock : public ControlsTab, public testing::WithParamInterface<LockCase> {};
+
+TEST_P(PresetLock, ShowsThePresetsLockWithinTheSpinBox)
+{
+    writePreset("Wheel.ini", preset(-1, GetParam().lock));
+    writeCfg("ctype.ini", "[CONFIG]\r\nFILE=Wheel\r\n");
+    open();
+    EXPECT_EQ(widget<QSpinBox>("numSteerLock")->value(), GetParam().shown);
+    // Showing the lock never changes the model's own.
+    EXPECT_FLOAT_EQ(model().steerLock, static_cast<float>(GetParam().lock));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PresetLock,
+                         testing::Values(LockCase{"Lock900", 900, 900}, LockCase{"Lock1200", 1200, 1080},
+                                         LockCase{"Lock100", 100, 200}),
+                         [](const testing::TestParamInfo<LockCase> &info) { return std::string(info.param.name); });
+
+TEST_F(ControlsTab, TheUsersLockIsSavedWhileCustomIsChosen)
+{
+    writePreset("Wheel.ini", preset(-1, 900));
+    open();
+    widget<QSpinBox>("numSteerLock")->setValue(720);
+    EXPECT_FLOAT_EQ(model().steerLock, 900.0f);
+    chooseEntry("CUSTOM..");
+    widget<QSpinBox>("numSteerLock")->setValue(540);
+    EXPECT_FLOAT_EQ(model().steerLock, 540.0f);
+    click("butOK");
+    EXPECT_NE(cfg("controls.ini").find("\r\nLOCK=540.000000\r\n"), std::string::npos);
+}
+
+TEST_F(ControlsTab, GearUpTakesBothBindingsFromTheChosenJoystick)
+{
+    VirtualJoystick first("Wheel", 6, 32);
+    VirtualJoystick second("Button box", 2, 32);
+    open();
+    widget<QComboBox>("cmbControllers")->setCurrentIndex(1);
+    choose("radGearUP");
+    click("butButton5");
+    EXPECT_EQ(model().paddleUp.joy, 1);
+    EXPECT_EQ(model().paddleUp.input, 5);
+    EXPECT_EQ(model().gearUp.joy, 1);
+    EXPECT_EQ(model().gearUp.input, 5);
+    click("butOK");
+    const std::string controls = cfg("controls.ini");
+    EXPECT_NE(controls.find("[PADDLEUP]\r\nJOY=1\r\nBUTTON=5\r\n"), std::string::npos);
+    EXPECT_NE(controls.find("[GEARUP]\r\nJOY=1\r\nBUTTON=5\r\n"), std::string::npos);
+}
+
+struct ButtonTargetCase {
+    const char *radio;
+    ControlBinding CController::*first;
+    ControlBinding CController::*second;
+};
+
+void PrintTo(const ButtonTargetCase &c, std::ostream *os) { *os << c.radio; }
+
+class ButtonTargets : public ControlsTab, public testing::WithParamInterface<ButtonTargetCase> {};
+
+TEST_P(ButtonTargets, ABinButtonSetsItsBindingsAndPromptsForAButton)
+{
+    const ButtonTargetCase &c = GetParam();
+    open();
+    choose(c.radio);
+    EXPECT_EQ(widget<QLabel>("labCustomStatusENG")->text(), buttonPromptENG);
+    click("butButton7");
+    EXPECT_EQ((model().*c.first).input, 7);
+    EXPECT_EQ((model().*c.first).joy, -1) << "no joystick is chosen";
+    if (c.second)
+        EXPECT_EQ((model().*c.second).input, 7);
+    choose("radSteer");
+    EXPECT_EQ(widget<QLabel>("labCustomStatusENG")->text(), axisPromptENG);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ButtonTargets,
+                         testing::Values(ButtonTargetCase{"radGearUP", &CController::paddleUp, &CController::gearUp},
+                                         ButtonTargetCase{"radGearDN", &CController::paddleDown, &CController::gearDown},
+                                         ButtonTargetCase{"radBrakeBalanceUP", &CController::balanceUp, nullptr},
+                                         ButtonTargetCase{"radBrakeBalanceDN", &CController::balanceDown, nullptr},
+                                         ButtonTargetCase{"radDRS", &CController::drs, nullptr},
+                                         ButtonTargetCase{"radKers", &CController::kers, nullptr}),
+                         [](const testing::TestParamInfo<ButtonTargetCase> &info) { return std::string(info.param.radio); });
+
+TEST_F(ControlsTab, AssignmentsOfTheWrongKindChangeNothing)
+{
+    VirtualJoystick wheel("Wheel", 6, 32);
+    open();
+    choose("radDRS");
+    const ControlBinding drs = model().drs;
+    const ControlBinding steer = model().steer;
+    click("butAssignZ");
+    EXPECT_EQ(model().drs.input, drs.input);
+    EXPECT_EQ(model().steer.input, steer.input);
+    choose("radSteer");
+    click("butButton0");
+    EXPECT_EQ(model().steer.input, steer.input);
+    EXPECT_EQ(model().drs.input, drs.input);
+    EXPECT_EQ(model().gearUp.input, 0);
+    click("butAssignRZ");
+    EXPECT_EQ(model().steer.input, 5);
+    EXPECT_EQ(model().steer.joy, 0);
+}
+
+TEST_F(ControlsTab, CalibrationOfAPedalWithoutItsJoystickChangesNothing)
+{
+    VirtualJoystick wheel("Wheel", 6, 32);
+    VirtualJoystick pedals("Pedals", 6, 32);
+    pedals.setAxisInRange(1, 5000);
+    writeCfg("controls.ini", "[CONFIG]\r\nTYPE=-1\r\n\r\n[THROTTLE]\r\nJOY=3\r\nAXLE=1\r\nMIN=0.250000\r\nMAX=0.750000\r\n");
+    writeCfg("ctype.ini", "[CONFIG]\r\nFILE=CUSTOM..\r\n");
+    open();
+    widget<QComboBox>("cmbControllers")->setCurrentIndex(1);
+    click("butGasMin");
+    click("butGasMax");
+    EXPECT_FLOAT_EQ(model().throttle.min, 0.25f);
+    EXPECT_FLOAT_EQ(model().throttle.max, 0.75f);
+}
+
+// Calibration reads the pedal's own joystick, freshly polled, not the one chosen in the list.
+TEST_F(ControlsTab, CalibrationReadsThePedalsOwnBinding)
+{
+    VirtualJoystick wheel("Wheel", 6, 32);
+    VirtualJoystick pedals("Pedals", 6, 32);
+    wheel.setAxisInRange(1, -8000);
+    pedals.setAxisInRange(1, 2500);
+    writeCfg("controls.ini", "[CONFIG]\r\nTYPE=-1\r\n\r\n[BRAKES]\r\nJOY=1\r\nAXLE=1\r\nMIN=0.000000\r\nMAX=0.000000\r\n");
+    writeCfg("ctype.ini", "[CONFIG]\r\nFILE=CUSTOM..\r\n");
+    open();
+    VirtualJoystick::update();
+    tick();
+    click("butBrakeMax");
+    EXPECT_FLOAT_EQ(model().brakes.max, 0.25f);
+    EXPECT_FLOAT_EQ(model().brakes.min, 0.0f);
+}
+
+TEST_F(ControlsTab, OkWritesTheChosenPresetNameInCtypeIni)
+{
+    writePreset("Keyboard.ini", preset(0, 540));
+    writePreset("Gamepad.ini", preset(-2, 540));
+    open();
+    chooseEntry("Gamepad");
+    click("butOK");
+    EXPECT_EQ(cfg("ctype.ini"), "[CONFIG]\r\nFILE=Gamepad\r\n");
+    // With a preset chosen, controls.ini receives that preset's bindings.
+    EXPECT_EQ(cfg("controls.ini").rfind("[CONFIG]\r\nTYPE=-2\r\nKEYCONF=-2\r\n", 0), 0u);
+}
+
+} // namespace
