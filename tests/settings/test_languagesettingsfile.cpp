@@ -18,6 +18,7 @@ struct LoadCase {
     std::string text;
     int expected;
 };
+void PrintTo(const LoadCase &c, std::ostream *os) { *os << c.name; }
 
 class LanguageLoadTable : public testing::TestWithParam<LoadCase> {};
 

@@ -54,6 +54,7 @@ struct SaveCase {
     VideoSettings values;
     std::string expected;
 };
+void PrintTo(const SaveCase &c, std::ostream *os) { *os << c.name; }
 
 class VideoSaveTable : public testing::TestWithParam<SaveCase> {};
 
@@ -105,6 +106,7 @@ struct LoadCase {
     std::string text;
     VideoSettings expected;
 };
+void PrintTo(const LoadCase &c, std::ostream *os) { *os << c.name; }
 
 class VideoLoadTable : public testing::TestWithParam<LoadCase> {};
 
