@@ -191,7 +191,7 @@ typedef const DIDATAFORMAT *LPCDIDATAFORMAT;
 #define DIDF_RELAXIS 0x00000002
 extern const DIDATAFORMAT c_dfDIJoystick2;
 
-// Properties: a property is named by a small number that stands where a GUID's address would be.
+// Properties.
 struct DIPROPHEADER {
     DWORD dwSize;
     DWORD dwHeaderSize;
@@ -220,7 +220,11 @@ static_assert(sizeof(DIPROPRANGE) == 24, "DIPROPRANGE is 24 bytes");
 #define DIPH_BYID 2
 #define DIPH_BYUSAGE 3
 
-#define MAKEDIPROP(prop) (*(const GUID *)(prop))
+// Properties: Windows names a property by a small number cast to a GUID's address and compares
+// addresses, never contents. Here each number indexes a table of real objects, so the reference
+// stays valid and the comparison by address still holds.
+extern const GUID standinDiProperties[16];
+#define MAKEDIPROP(prop) (standinDiProperties[prop])
 #define DIPROP_BUFFERSIZE MAKEDIPROP(1)
 #define DIPROP_AXISMODE MAKEDIPROP(2)
 #define DIPROP_GRANULARITY MAKEDIPROP(3)

@@ -19,3 +19,6 @@ const GUID IID_IDirectInput8A = {0xBF798030, 0x483A, 0x4DA2, {0xAA, 0x99, 0x5D, 
 // The stand-in knows the layout of DIJOYSTATE2 itself; the format only has to name it.
 const DIDATAFORMAT c_dfDIJoystick2 = {sizeof(DIDATAFORMAT), sizeof(DIOBJECTDATAFORMAT), DIDF_ABSAXIS,
                                       sizeof(DIJOYSTATE2), 0, nullptr};
+
+// Only their addresses matter: DIPROP_RANGE and its kind compare by address.
+const GUID standinDiProperties[16] = {};
