@@ -1,0 +1,323 @@
+// SPDX-License-Identifier: MIT
+// Pad-mode readouts through the XInput stand-in, on an SDL virtual game controller.
+#include "controller/ccontroller.h"
+#include "controller/readoutstate.h"
+#include "joystick/zdirectinput.h"
+#include "platform/standin.h"
+#include "platform/xinput.h"
+#include "tests/support/virtualjoystick.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// The buttons and axes of a virtual game controller are SDL's standard layout, in its order.
+enum PadButton {
+    A = SDL_CONTROLLER_BUTTON_A,
+    B = SDL_CONTROLLER_BUTTON_B,
+    X = SDL_CONTROLLER_BUTTON_X,
+    Y = SDL_CONTROLLER_BUTTON_Y,
+    LB = SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+    RB = SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+    Up = SDL_CONTROLLER_BUTTON_DPAD_UP,
+    Down = SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+};
+
+class PadReadout : public testing::Test {
+protected:
+    PadReadout() : pad("Virtual Pad", 0, 0, 0, true) {}
+
+    void SetUp() override
+    {
+        standin::releaseAllKeys();
+        readoutState().virtualNextLatch = false;
+        readoutState().virtualActionLatch = false;
+        c.setJoystickManager(&manager);
+        c.padLayout = 5;
+        // The game-controller API reads a trigger's -32768 as released.
+        pad.setAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);
+        pad.setAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
+        VirtualJoystick::update();
+    }
+    void TearDown() override { standin::releaseAllKeys(); }
+
+    void pressOnly(int button)
+    {
+        for (int b : {A, B, X, Y, LB, RB, Up, Down})
+            pad.setButton(b, b == button);
+        VirtualJoystick::update();
+    }
+    void setButton(int button, bool down)
+    {
+        pad.setButton(button, down);
+        VirtualJoystick::update();
+    }
+    void setAxis(int axis, Sint16 value)
+    {
+        pad.setAxis(axis, value);
+        VirtualJoystick::update();
+    }
+
+    VirtualJoystick pad;
+    // Never initialised: the pad is read through XInput, not DirectInput.
+    ZDirectInput manager;
+    CController c;
+};
+
+struct SteerCase {
+    int layout;
+    float expected;
+};
+
+class PadSteer : public PadReadout, public testing::WithParamInterface<SteerCase> {};
+
+TEST_P(PadSteer, ThumbXSquared)
+{
+    c.padLayout = GetParam().layout;
+    setAxis(SDL_CONTROLLER_AXIS_LEFTX, 16384);
+    setAxis(SDL_CONTROLLER_AXIS_RIGHTX, -32768);
+    EXPECT_FLOAT_EQ(c.getSteer(1.0f), GetParam().expected);
+    EXPECT_FLOAT_EQ(c.getSteer(60.0f), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PadSteer,
+                         testing::Values(SteerCase{1, -1.0000610f}, SteerCase{2, -1.0000610f},
+                                         SteerCase{3, 0.2500153f}, SteerCase{4, 0.2500153f},
+                                         SteerCase{5, 0.2500153f}, SteerCase{6, 0.0f}, SteerCase{-1, 0.0f}),
+                         [](const testing::TestParamInfo<SteerCase> &info) {
+                             const int layout = info.param.layout;
+                             return layout < 0 ? std::string("LayoutMinus1") : "Layout" + std::to_string(layout);
+                         });
+
+TEST_F(PadReadout, SteeringFollowsTheStick)
+{
+    const struct {
+        Sint16 thumb;
+        float steer;
+    } cases[] = {{0, 0.0f}, {16384, 0.2500153f}, {-16384, -0.2500153f}, {32767, 1.0f}, {-32768, -1.0000610f}};
+    for (const auto &cs : cases) {
+        setAxis(SDL_CONTROLLER_AXIS_LEFTX, cs.thumb);
+        EXPECT_FLOAT_EQ(c.getSteer(1.0f), cs.steer) << cs.thumb;
+    }
+}
+
+TEST_F(PadReadout, TriggersArePedals)
+{
+    EXPECT_EQ(c.getThrottle(), 0.0f);
+    EXPECT_EQ(c.getBrake(), 0.0f);
+    setAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+    EXPECT_EQ(c.getThrottle(), 1.0f);
+    EXPECT_EQ(c.getBrake(), 0.0f);
+    setAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
+    EXPECT_EQ(c.getBrake(), 1.0f);
+    for (int layout = 1; layout <= 4; ++layout) {
+        c.padLayout = layout;
+        EXPECT_EQ(c.getThrottle(), 1.0f) << layout;
+        EXPECT_EQ(c.getBrake(), 1.0f) << layout;
+    }
+    // A trigger half down reads its byte value.
+    setAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+    XINPUT_STATE state = {};
+    XInputGetState(0, &state);
+    EXPECT_FLOAT_EQ(c.getThrottle(), state.Gamepad.bRightTrigger / 255.0f);
+    EXPECT_GT(state.Gamepad.bRightTrigger, 0);
+}
+
+struct LayoutCase {
+    int layout;
+    int gearUp;
+    int gearDown;
+    int starter;
+};
+
+class PadLayoutButtons : public PadReadout, public testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(PadLayoutButtons, EachButtonAlone)
+{
+    const LayoutCase &p = GetParam();
+    c.padLayout = p.layout;
+    // The joystick bindings play no part in pad mode.
+    c.starter = {0, 0, 0.0f, 0.0f};
+    for (int button : {A, B, X, Y, LB, RB, Up, Down}) {
+        SCOPED_TRACE("button " + std::to_string(button));
+        pressOnly(button);
+        EXPECT_EQ(c.getGearUp(), button == p.gearUp);
+        EXPECT_EQ(c.getGearDown(), button == p.gearDown);
+        EXPECT_EQ(c.getBalanceUp(), button == Y);
+        EXPECT_EQ(c.getBalanceDown(), button == A);
+        EXPECT_EQ(c.getStarter(), button == p.starter);
+        EXPECT_FALSE(c.getDRS());
+        EXPECT_FALSE(c.getKERS());
+        EXPECT_FALSE(c.getPaddleUp());
+        EXPECT_FALSE(c.getPaddleDown());
+        EXPECT_FALSE(c.getCButton());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PadLayoutButtons,
+                         testing::Values(LayoutCase{1, RB, LB, B}, LayoutCase{2, LB, RB, B}, LayoutCase{3, RB, LB, B},
+                                         LayoutCase{4, LB, RB, B}, LayoutCase{5, B, X, Y}),
+                         [](const testing::TestParamInfo<LayoutCase> &info) {
+                             return "Layout" + std::to_string(info.param.layout);
+                         });
+
+TEST_F(PadReadout, VirtualNextOncePerPress)
+{
+    c.padLayout = 1;
+    setButton(Up, true);
+    EXPECT_TRUE(c.getVirtualNext());
+    EXPECT_FALSE(c.getVirtualNext());
+    EXPECT_FALSE(c.getVirtualNext());
+    setButton(Up, false);
+    EXPECT_FALSE(c.getVirtualNext());
+    setButton(Up, true);
+    EXPECT_TRUE(c.getVirtualNext());
+
+    // Without a pad the latch stays as it is: the press is not seen again.
+    c.padLayout = 0;
+    setButton(Up, false);
+    EXPECT_FALSE(c.getVirtualNext());
+    EXPECT_TRUE(readoutState().virtualNextLatch);
+    setButton(Up, true);
+    c.padLayout = 1;
+    EXPECT_FALSE(c.getVirtualNext());
+
+    // Only layout 1 has the button; the others read it as released and clear the latch.
+    for (int layout = 2; layout <= 5; ++layout) {
+        c.padLayout = layout;
+        EXPECT_FALSE(c.getVirtualNext()) << layout;
+    }
+    EXPECT_FALSE(readoutState().virtualNextLatch);
+}
+
+TEST_F(PadReadout, VirtualActionPressAndRelease)
+{
+    c.padLayout = 1;
+    const struct {
+        bool held;
+        int code;
+    } steps[] = {{false, 0}, {true, 1}, {true, 0}, {true, 0}, {false, -1}, {false, 0}, {true, 1}, {false, -1}};
+    for (const auto &step : steps) {
+        setButton(Down, step.held);
+        EXPECT_EQ(c.getVirtualAction(), step.code);
+    }
+    setButton(Down, true);
+    c.padLayout = 0;
+    EXPECT_EQ(c.getVirtualAction(), 0);
+    EXPECT_FALSE(readoutState().virtualActionLatch);
+    c.padLayout = 3;
+    EXPECT_EQ(c.getVirtualAction(), 0);
+    c.padLayout = 1;
+    EXPECT_EQ(c.getVirtualAction(), 1);
+    c.padLayout = 5;
+    EXPECT_EQ(c.getVirtualAction(), -1);
+    // The d-pad up and down latches are separate.
+    setButton(Up, true);
+    c.padLayout = 1;
+    EXPECT_TRUE(c.getVirtualNext());
+    EXPECT_EQ(c.getVirtualAction(), 1);
+}
+
+struct ForceCase {
+    int force;
+    Uint16 low;
+    Uint16 high;
+};
+
+class PadForce : public PadReadout, public testing::WithParamInterface<ForceCase> {};
+
+// The left motor (SDL's low-frequency rumble) pushes one way, the right motor the other.
+TEST_P(PadForce, MotorSpeeds)
+{
+    const ForceCase &p = GetParam();
+    c.setForce(p.force == 0 ? 7000 : 0);
+    const int before = pad.rumbleCount();
+    c.setForce(p.force);
+    EXPECT_EQ(pad.rumbleCount(), before + 1);
+    EXPECT_EQ(pad.lastRumble().low, p.low);
+    EXPECT_EQ(pad.lastRumble().high, p.high);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PadForce,
+                         testing::Values(ForceCase{5000, 0, 32767}, ForceCase{-10000, 65535, 0}, ForceCase{0, 0, 0},
+                                         ForceCase{10000, 0, 65535}, ForceCase{-5000, 32767, 0},
+                                         ForceCase{1, 0, 6}, ForceCase{-1, 6, 0},
+                                         // Clamped first, so no speed wraps.
+                                         ForceCase{10001, 0, 65535}, ForceCase{20000, 0, 65535},
+                                         ForceCase{-30000, 65535, 0}, ForceCase{2147483647, 0, 65535},
+                                         ForceCase{-2147483647 - 1, 65535, 0}),
+                         [](const testing::TestParamInfo<ForceCase> &info) {
+                             const long long f = info.param.force;
+                             return (f < 0 ? "Minus" : "") + std::to_string(f < 0 ? -f : f);
+                         });
+
+TEST_F(PadReadout, SetForceEnablesXInput)
+{
+    XInputEnable(FALSE);
+    c.setForce(-10000);
+    EXPECT_EQ(pad.lastRumble().low, 65535);
+    XInputEnable(TRUE);
+    c.setForce(0);
+}
+
+TEST_F(PadReadout, NoForceOutsidePadMode)
+{
+    c.setForce(0);
+    const int before = pad.rumbleCount();
+    c.forceFeedback = true;
+    c.padLayout = 0;
+    c.setForce(5000);
+    c.padLayout = 5;
+    c.keyboardConf = 1;
+    c.setForce(5000);
+    EXPECT_EQ(pad.rumbleCount(), before);
+    EXPECT_EQ(c.sendSteerEscape(1.0f, 2.0f, 3.0f), 0);
+}
+
+// No controls file gives both a pad layout and a keyboard configuration; each readout then
+// follows its own order of sources.
+TEST_F(PadReadout, PadLayoutAndKeyboardConfTogether)
+{
+    c.padLayout = 5;
+    c.keyboardConf = 0;
+    setAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+    setAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
+    setAxis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    pressOnly(B);
+    // Pedals and steering: the keyboard first, and no key is held.
+    EXPECT_EQ(c.getThrottle(), 0.0f);
+    EXPECT_EQ(c.getBrake(), 0.0f);
+    EXPECT_EQ(c.getSteer(1.0f), 0.0f);
+    // Gears and starter: the pad first. Brake balance: never with a keyboard configuration.
+    EXPECT_TRUE(c.getGearUp());
+    EXPECT_FALSE(c.getStarter());
+    pressOnly(Y);
+    EXPECT_TRUE(c.getStarter());
+    EXPECT_FALSE(c.getBalanceUp());
+    EXPECT_FALSE(c.getGearUp());
+}
+
+TEST(PadReadoutWithoutPad, ReadsAtRest)
+{
+    ZDirectInput manager;
+    CController c;
+    c.setJoystickManager(&manager);
+    for (int layout = 1; layout <= 5; ++layout) {
+        c.padLayout = layout;
+        EXPECT_EQ(c.getSteer(1.0f), 0.0f);
+        EXPECT_EQ(c.getThrottle(), 0.0f);
+        EXPECT_EQ(c.getBrake(), 0.0f);
+        EXPECT_FALSE(c.getGearUp());
+        EXPECT_FALSE(c.getGearDown());
+        EXPECT_FALSE(c.getBalanceUp());
+        EXPECT_FALSE(c.getBalanceDown());
+        EXPECT_FALSE(c.getStarter());
+        EXPECT_FALSE(c.getVirtualNext());
+        EXPECT_EQ(c.getVirtualAction(), 0);
+        c.setForce(5000);
+    }
+}
+
+} // namespace
