@@ -250,7 +250,7 @@ void PrintTo(const ButtonTargetCase &c, std::ostream *os) { *os << c.radio; }
 
 class ButtonTargets : public ControlsTab, public testing::WithParamInterface<ButtonTargetCase> {};
 
-TEST_P(ButtonTargets, ABinButtonSetsItsBindingsAndPromptsForAButton)
+TEST_P(ButtonTargets, SetsItsBindingsAndPromptsForAButton)
 {
     const ButtonTargetCase &c = GetParam();
     open();
