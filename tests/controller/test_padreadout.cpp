@@ -5,13 +5,18 @@
 #include "joystick/zdirectinput.h"
 #include "platform/standin.h"
 #include "platform/xinput.h"
+#ifndef _WIN32
 #include "tests/support/virtualjoystick.h"
+#endif
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
+
+// On Windows only the case without a pad: the others run on SDL virtual game controllers.
+#ifndef _WIN32
 
 // The buttons and axes of a virtual game controller are SDL's standard layout, in its order.
 enum PadButton {
@@ -298,6 +303,8 @@ TEST_F(PadReadout, PadLayoutAndKeyboardConfTogether)
     EXPECT_FALSE(c.getBalanceUp());
     EXPECT_FALSE(c.getGearUp());
 }
+
+#endif
 
 TEST(PadReadoutWithoutPad, ReadsAtRest)
 {
