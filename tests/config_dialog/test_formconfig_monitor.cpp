@@ -153,6 +153,16 @@ TEST_F(Monitor, ActionButtonsLightWhileTheirBindingIsHeld)
     EXPECT_EQ(bar("prgDRS"), 0);
 }
 
+// The joysticks cooperate with the dialog's own native window.
+TEST_F(Monitor, TheJoystickManagerGetsTheDialogsNativeWindow)
+{
+    VirtualJoystick wheel("Wheel", 6, 32);
+    open();
+    ASSERT_EQ(dialog->joysticks().getJoystickCount(), 1);
+    EXPECT_NE(dialog->joysticks().hWnd, nullptr);
+    EXPECT_EQ(dialog->joysticks().hWnd, reinterpret_cast<HWND>(dialog->winId()));
+}
+
 TEST_F(Monitor, NoJoystickLeavesTheAxisBarsAndTheButtonRowAlone)
 {
     open();
