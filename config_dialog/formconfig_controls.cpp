@@ -138,10 +138,10 @@ void FormConfig::showButtonPrompt()
 
 bool FormConfig::saveControls(QStringList &failures)
 {
-    const std::string path = settingsPath("controls.ini");
-    if (controller->writeControls(path))
+    std::string error;
+    if (controller->writeControls(settingsPath("controls.ini"), &error))
         return true;
-    failures << userFolder + "/cfg/controls.ini";
+    failures << QStringLiteral("%1/cfg/controls.ini: %2").arg(userFolder, QString::fromLocal8Bit(error.c_str()));
     return false;
 }
 

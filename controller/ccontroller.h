@@ -27,8 +27,9 @@ public:
     // -1 -> 0 -> 1 -> 2 -> 3 -> -1
     void nextKeyboardConf();
 
-    // The controls file. writeControls returns whether the file was written.
-    bool writeControls(const std::string &path) const;
+    // The controls file. writeControls returns whether the file was written, and says why not in
+    // `error` when it is given.
+    bool writeControls(const std::string &path, std::string *error = nullptr) const;
     void readControls(const std::string &path);
 
     virtual bool getPaddleUp();

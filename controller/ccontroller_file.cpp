@@ -56,7 +56,7 @@ int truncated(float value)
 
 } // namespace
 
-bool CController::writeControls(const std::string &path) const
+bool CController::writeControls(const std::string &path, std::string *error) const
 {
     SettingsFileWriter out(path);
     const int type = padLayout != 0 ? -2 : keyboardConf;
@@ -108,7 +108,11 @@ bool CController::writeControls(const std::string &path) const
     writeButton(out, "\n[KERS]\n", kers);
     out.print("\n");
     // STARTER, VIRTUALNEXT and VIRTUALACTION come only from presets and are not written back.
-    return out.commit();
+    if (out.commit())
+        return true;
+    if (error)
+        *error = out.error();
+    return false;
 }
 
 void CController::readControls(const std::string &path)

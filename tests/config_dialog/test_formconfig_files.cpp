@@ -173,8 +173,9 @@ TEST_F(DialogFiles, AMissingSettingsFolderNamesEveryFile)
     std::filesystem::remove_all(user.file("Quellport/cfg"));
     open();
     const QString warning = answeringMessageBox([this] { pressOK(); });
-    for (const char *file : {"video.ini", "lang.ini", "controls.ini", "ctype.ini"})
-        EXPECT_TRUE(warning.contains(file)) << file;
+    // Each file with the reason it could not be saved.
+    for (const char *file : {"video.ini: ", "lang.ini: ", "controls.ini: ", "ctype.ini: "})
+        EXPECT_TRUE(warning.contains(QString(file) + "No such file")) << file << warning.toStdString();
     EXPECT_TRUE(dialog->isVisible());
 }
 

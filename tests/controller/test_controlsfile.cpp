@@ -301,7 +301,9 @@ TEST(ControlsFile, WriteFailureIsReportedAndKeepsTheOldFile)
     ZDirectInput manager;
     CController c;
     c.setJoystickManager(&manager);
-    EXPECT_FALSE(c.writeControls(folder.file("nowhere/controls.ini")));
+    std::string error;
+    EXPECT_FALSE(c.writeControls(folder.file("nowhere/controls.ini"), &error));
+    EXPECT_NE(error.find("No such file"), std::string::npos) << error;
     EXPECT_FALSE(folder.exists("nowhere"));
 
     // A folder in the file's place cannot be replaced by the file.
