@@ -36,6 +36,19 @@ double elapsedSeconds(uint32_t &last)
     return dt;
 }
 
+// A keyboard pedal rises while its key is held and falls otherwise, per second since its last
+// readout, and stays within 0..1.
+float rampKeyboardPedal(float &value, bool held, double rise, double fall, uint32_t &clock)
+{
+    const double dt = elapsedSeconds(clock);
+    value = static_cast<float>(held ? value + rise * dt : value - fall * dt);
+    if (value > 1.0f)
+        value = 1.0f;
+    if (value <= 0.0f)
+        value = 0.0f;
+    return value;
+}
+
 float sign(float v) { return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f); }
 
 float signedSquare(float v) { return sign(v) * v * v; }
@@ -178,16 +191,7 @@ float CController::getThrottle()
         const KeyboardConf *conf = activeKeyboardConf();
         if (!conf)
             return 0.0f;
-        const double dt = elapsedSeconds(readoutState().throttleTime);
-        if (keyDown(conf->throttleKey))
-            kbThrottle = static_cast<float>(kbThrottle + 2.0 * dt);
-        else
-            kbThrottle = static_cast<float>(kbThrottle - 2.5 * dt);
-        if (kbThrottle > 1.0f)
-            kbThrottle = 1.0f;
-        if (kbThrottle <= 0.0f)
-            kbThrottle = 0.0f;
-        return kbThrottle;
+        return rampKeyboardPedal(kbThrottle, keyDown(conf->throttleKey), 2.0, 2.5, readoutState().throttleTime);
     }
 
     if (padLayoutInUse())
@@ -216,16 +220,7 @@ float CController::getBrake()
         const KeyboardConf *conf = activeKeyboardConf();
         if (!conf)
             return 0.0f;
-        const double dt = elapsedSeconds(readoutState().brakeTime);
-        if (keyDown(conf->brakeKey))
-            kbBrake = static_cast<float>(kbBrake + 2.5 * dt);
-        else
-            kbBrake = static_cast<float>(kbBrake - 2.5 * dt);
-        if (kbBrake > 1.0f)
-            kbBrake = 1.0f;
-        if (kbBrake <= 0.0f)
-            kbBrake = 0.0f;
-        return kbBrake;
+        return rampKeyboardPedal(kbBrake, keyDown(conf->brakeKey), 2.5, 2.5, readoutState().brakeTime);
     }
 
     if (padLayoutInUse())

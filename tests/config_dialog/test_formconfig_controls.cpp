@@ -259,8 +259,9 @@ TEST_P(ButtonTargets, SetsItsBindingsAndPromptsForAButton)
     click("butButton7");
     EXPECT_EQ((model().*c.first).input, 7);
     EXPECT_EQ((model().*c.first).joy, -1) << "no joystick is chosen";
-    if (c.second)
+    if (c.second) {
         EXPECT_EQ((model().*c.second).input, 7);
+    }
     choose("radSteer");
     EXPECT_EQ(widget<QLabel>("labCustomStatusENG")->text(), axisPromptENG);
 }
