@@ -31,6 +31,18 @@ int barValue(double readout)
     return static_cast<int>(scaled);
 }
 
+// A progress bar whose text changes repaints itself at once inside setValue(), a full paint and
+// flush of the window for each of the up to 19 bars a tick moves. With the bar's updates off
+// during the change it is repainted with the others in the window's next paint instead.
+void setBarValue(QProgressBar *bar, int value)
+{
+    if (bar->value() == value)
+        return;
+    bar->setUpdatesEnabled(false);
+    bar->setValue(value);
+    bar->setUpdatesEnabled(true);
+}
+
 // Setting a style sheet re-polishes the widget, so only a change is passed on.
 void setStyleSheetIfChanged(QWidget *widget, const QString &style)
 {
@@ -133,36 +145,36 @@ void FormConfig::updateTimer1()
 {
     joystickManager.update();
 
-    ui.prgGas->setValue(barValue(controller->getThrottle()));
-    ui.prgCustomGas->setValue(ui.prgGas->value());
-    ui.prgBrake->setValue(barValue(controller->getBrake()));
-    ui.prgCustomBrake->setValue(ui.prgBrake->value());
+    setBarValue(ui.prgGas, barValue(controller->getThrottle()));
+    setBarValue(ui.prgCustomGas, ui.prgGas->value());
+    setBarValue(ui.prgBrake, barValue(controller->getBrake()));
+    setBarValue(ui.prgCustomBrake, ui.prgBrake->value());
 
     const float steer = controller->getSteer(1.0f);
-    ui.prgCustomSteer->setValue(barValue(steer));
+    setBarValue(ui.prgCustomSteer, barValue(steer));
     if (steer < 0) {
-        ui.prgSteerLeft->setValue(barValue(-steer));
-        ui.prgSteerRight->setValue(0);
+        setBarValue(ui.prgSteerLeft, barValue(-steer));
+        setBarValue(ui.prgSteerRight, 0);
     } else {
-        ui.prgSteerLeft->setValue(0);
-        ui.prgSteerRight->setValue(barValue(steer));
+        setBarValue(ui.prgSteerLeft, 0);
+        setBarValue(ui.prgSteerRight, barValue(steer));
     }
 
-    ui.prgGearUp->setValue(controller->getGearUp() ? 100 : 0);
-    ui.prgGearDn->setValue(controller->getGearDown() ? 100 : 0);
-    ui.prgDRS->setValue(controller->getDRS() ? 100 : 0);
-    ui.prgKers->setValue(controller->getKERS() ? 100 : 0);
+    setBarValue(ui.prgGearUp, controller->getGearUp() ? 100 : 0);
+    setBarValue(ui.prgGearDn, controller->getGearDown() ? 100 : 0);
+    setBarValue(ui.prgDRS, controller->getDRS() ? 100 : 0);
+    setBarValue(ui.prgKers, controller->getKERS() ? 100 : 0);
 
     const int chosen = ui.cmbControllers->currentIndex();
     if (const ZJoystick *joystick = chosen >= 0 ? joystickManager.getJoystick(chosen) : nullptr) {
-        ui.prgAxisX->setValue(barValue(joystick->getX()));
-        ui.prgAxisY->setValue(barValue(joystick->getY()));
-        ui.prgAxisZ->setValue(barValue(joystick->getZ()));
-        ui.prgAxisRX->setValue(barValue(joystick->getRX()));
-        ui.prgAxisRY->setValue(barValue(joystick->getRY()));
-        ui.prgAxisRZ->setValue(barValue(joystick->getRZ()));
-        ui.prgAxisS0->setValue(barValue(joystick->getSlider(0)));
-        ui.prgAxisS1->setValue(barValue(joystick->getSlider(1)));
+        setBarValue(ui.prgAxisX, barValue(joystick->getX()));
+        setBarValue(ui.prgAxisY, barValue(joystick->getY()));
+        setBarValue(ui.prgAxisZ, barValue(joystick->getZ()));
+        setBarValue(ui.prgAxisRX, barValue(joystick->getRX()));
+        setBarValue(ui.prgAxisRY, barValue(joystick->getRY()));
+        setBarValue(ui.prgAxisRZ, barValue(joystick->getRZ()));
+        setBarValue(ui.prgAxisS0, barValue(joystick->getSlider(0)));
+        setBarValue(ui.prgAxisS1, barValue(joystick->getSlider(1)));
         for (int n = 0; n < 24; ++n)
             showActionLight(buttonRow[n], joystick->isButtonDown(n));
     }
