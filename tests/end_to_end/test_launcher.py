@@ -1,0 +1,312 @@
+# SPDX-License-Identifier: MIT
+"""The real qptconfigurator in a temporary simulator installation on a private X server, clicked
+with xdotool: the first run, the launcher's three buttons, starting the simulator in the tool's own
+process, and the files the dialog writes, byte for byte.
+
+Run by ctest, one test per process; QPT_TOOL names the binary, QPT_SOURCE_DIR the source tree and
+QPT_SCREENSHOTS the folder that receives a screenshot of every state."""
+
+import os
+import shutil
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import e2e_harness as e2e  # noqa: E402
+import settings_bytes as files  # noqa: E402
+
+TOOL = os.environ.get("QPT_TOOL", "")
+SOURCE = os.environ.get("QPT_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", ".."))
+SHOTS = os.environ.get("QPT_SCREENSHOTS", os.path.join(os.getcwd(), "screenshots"))
+
+LAUNCHER = e2e.Form(os.path.join(SOURCE, "app", "qptconfigurator.ui"))
+# The tab widget's pages start one frame pixel in and below its tab bar (Fusion style, DejaVu Sans).
+DIALOG = e2e.Form(os.path.join(SOURCE, "config_dialog", "formconfig.ui"), page_origin=(1, 25))
+
+# Xvfb's RandR has one mode, the screen's own, without timings: its refresh rate reads 0.
+SCREEN_MODE = (e2e.SCREEN_WIDTH, e2e.SCREEN_HEIGHT, 32, 0)
+
+SETTINGS = ("video.ini", "lang.ini", "controls.ini", "ctype.ini")
+USER_TREE = ("", "cfg", "telemetry", "replay", "gallery", "logs")
+
+# A preset as the simulator ships it may hold sections that cfg/controls.ini never gets back.
+STARTER = b"\r\n[STARTER]\r\nJOY=0\r\nBUTTON=2\r\n"
+
+
+class LauncherTest(unittest.TestCase):
+    def setUp(self):
+        self.assertTrue(os.access(TOOL, os.X_OK), "QPT_TOOL must name the built qptconfigurator")
+        self.root = e2e.temporary_root()
+        self.tools = []
+        self.server = None
+        self.shot_prefix = self.id().split(".")[-1]
+
+    def tearDown(self):
+        for tool in self.tools:
+            tool.stop()
+        if self.server:
+            self.server.stop()
+        if os.environ.get("QPT_E2E_KEEP"):
+            print("kept for inspection: " + self.root)
+        else:
+            shutil.rmtree(self.root, ignore_errors=True)
+
+    # --- set-up -----------------------------------------------------------------------------
+
+    def install(self, local_user=True, presets=True, confirmed=False, root=None):
+        self.installation = e2e.Installation(root or os.path.join(self.root, "install"), TOOL, local_user)
+        if presets:
+            self.installation.add_preset("Keyboard", files.controls_ini(files.KEYBOARD))
+            self.installation.add_preset("Wheel", files.controls_ini(files.WHEEL) + STARTER)
+        if confirmed:
+            # As the dialog leaves it after a first OK with everything at its defaults.
+            os.makedirs(self.installation.user_file("cfg"))
+            self.seed("video.ini", files.video_ini(*SCREEN_MODE, fullscreen=False, antialias=0, reflections=False))
+            self.seed("lang.ini", files.lang_ini("English"))
+            self.seed("controls.ini", files.controls_ini(files.KEYBOARD))
+            self.seed("ctype.ini", files.ctype_ini("Keyboard"))
+        return self.installation
+
+    def seed(self, name, data):
+        with open(self.installation.user_file(os.path.join("cfg", name)), "wb") as out:
+            out.write(data)
+
+    def desktop(self):
+        if not self.server:
+            self.server = e2e.XServer(self.root)
+            self.screen = e2e.Desktop(self.server.display, self.installation.environment, SHOTS)
+        return self.screen
+
+    def start(self, platform="xcb", cwd=None):
+        environment = dict(self.installation.environment, QT_QPA_PLATFORM=platform)
+        if platform == "xcb":
+            environment["DISPLAY"] = self.desktop().display
+        tool = e2e.Tool(self.installation, self.root, environment, cwd)
+        self.tools.append(tool)
+        return tool
+
+    def shot(self, state, window=None):
+        return self.screen.screenshot("%s-%s" % (self.shot_prefix, state), window)
+
+    # --- what the user sees -----------------------------------------------------------------
+
+    def wait_launcher(self, tool):
+        launcher = self.screen.wait_window(e2e.LAUNCHER_TITLE)
+        self.assertTrue(tool.running(), tool.output())
+        return launcher
+
+    def wait_dialog(self, launcher):
+        """The configuration dialog, checked to stand in front of the launcher, which stays up."""
+        dialog = self.screen.wait_window(e2e.DIALOG_TITLE)
+        self.assertEqual(self.screen.transient_for(dialog), launcher)
+        self.assertTrue(self.screen.viewable(launcher))
+        stacking = self.screen.stacking()
+        self.assertLess(stacking.index(dialog), stacking.index(launcher), "the dialog is behind the launcher")
+        x, y, w, h = self.screen.geometry(dialog)
+        lx, ly, lw, lh = self.screen.geometry(launcher)
+        self.assertTrue(x <= lx and y <= ly and x + w >= lx + lw and y + h >= ly + lh,
+                        "the dialog does not cover the launcher")
+        return dialog
+
+    def click_launcher(self, launcher, button):
+        self.screen.click(launcher, *LAUNCHER.centre(button))
+
+    def click_dialog(self, dialog, widget):
+        self.screen.click(dialog, *DIALOG.centre(widget))
+
+    def switch_tab(self, dialog, widget_on_page, backwards=False):
+        """Moves the dialog's tab widget to its next enabled page, or back to the previous one
+        (from the first page round to the last). Ctrl+Tab reaches the tab widget only from a
+        widget on its current page, and the page change takes the focus away from that page, so
+        each switch starts with a click on a widget of the page shown."""
+        self.click_dialog(dialog, widget_on_page)
+        self.screen.key(dialog, "ctrl+shift+Tab" if backwards else "ctrl+Tab")
+
+    def close_and_expect_exit(self, tool, launcher, how):
+        if how == "Exit":
+            self.click_launcher(launcher, "butCancel")
+        else:
+            self.screen.close_box(launcher)
+        self.assertEqual(tool.wait(), 0, tool.output())
+
+    # --- files ------------------------------------------------------------------------------
+
+    def settings_snapshot(self):
+        """Bytes, inode and modification time of each settings file that exists."""
+        snapshot = {}
+        for name in SETTINGS:
+            path = self.installation.user_file(os.path.join("cfg", name))
+            if os.path.exists(path):
+                status = os.stat(path)
+                with open(path, "rb") as f:
+                    snapshot[name] = (f.read(), status.st_ino, status.st_mtime_ns)
+        return snapshot
+
+    def assert_settings(self, video, language, model, preset):
+        expected = {"video.ini": video, "lang.ini": files.lang_ini(language),
+                    "controls.ini": files.controls_ini(model), "ctype.ini": files.ctype_ini(preset)}
+        for name in SETTINGS:
+            self.assertEqual(self.installation.read_user_file(os.path.join("cfg", name)), expected[name], name)
+
+    def assert_user_tree(self, user):
+        for child in USER_TREE:
+            self.assertTrue(os.path.isdir(os.path.join(user, child)), "missing user folder " + child)
+
+    # --- the cases --------------------------------------------------------------------------
+
+    def test_first_start_opens_dialog_until_it_is_confirmed(self):
+        installation = self.install()
+
+        tool = self.start()
+        launcher = self.wait_launcher(tool)
+        dialog = self.wait_dialog(launcher)
+        self.assert_user_tree(installation.user)
+        self.shot("first-start")
+        self.screen.close_box(dialog)
+        self.screen.wait_gone(dialog)
+        self.assertTrue(self.screen.viewable(launcher))
+        self.shot("first-start-dialog-closed")
+        self.assertEqual(os.listdir(installation.user_file("cfg")), [], "closing the dialog wrote files")
+        self.close_and_expect_exit(tool, launcher, "close box")
+
+        tool = self.start()
+        launcher = self.wait_launcher(tool)
+        dialog = self.wait_dialog(launcher)
+        self.click_dialog(dialog, "radGerman")
+        self.switch_tab(dialog, "radGerman")
+        self.click_dialog(dialog, "chkFullscreen")
+        self.screen.wheel_down(dialog, *DIALOG.centre("cmbAntialias"), notches=2)
+        self.click_dialog(dialog, "chkReflections")
+        self.shot("second-start-video-tab", dialog)
+        self.click_dialog(dialog, "butOK")
+        self.screen.wait_gone(dialog)
+        self.assert_settings(files.video_ini(*SCREEN_MODE, fullscreen=True, antialias=2, reflections=True),
+                             "Deutsch", files.KEYBOARD, "Keyboard")
+        self.close_and_expect_exit(tool, launcher, "Exit")
+
+        tool = self.start()
+        launcher = self.wait_launcher(tool)
+        self.shot("third-start")
+        self.assertEqual(self.screen.windows(e2e.DIALOG_TITLE), [])
+        # A launcher behind a modal dialog ignores its close box: ending here proves none was open.
+        self.close_and_expect_exit(tool, launcher, "close box")
+        self.assertEqual(self.screen.windows(e2e.DIALOG_TITLE), [])
+
+    def test_configure_builds_a_fresh_dialog_each_time(self):
+        installation = self.install(confirmed=True)
+        tool = self.start()
+        launcher = self.wait_launcher(tool)
+
+        before = self.settings_snapshot()
+        self.click_launcher(launcher, "butConfig")
+        dialog = self.wait_dialog(launcher)
+        self.click_dialog(dialog, "radItaliano")
+        self.shot("configure-first")
+        self.screen.close_box(dialog)
+        self.screen.wait_gone(dialog)
+        self.assertEqual(self.settings_snapshot(), before, "closing the dialog touched the settings files")
+
+        # Changed behind the tool's back: only a dialog that reads the files again shows them.
+        self.seed("video.ini", files.video_ini(*SCREEN_MODE, fullscreen=True, antialias=3, reflections=True))
+        self.seed("lang.ini", files.lang_ini("Deutsch"))
+        self.seed("ctype.ini", files.ctype_ini("Wheel"))
+        self.click_launcher(launcher, "butConfig")
+        dialog = self.wait_dialog(launcher)
+        self.shot("configure-second")
+        self.click_dialog(dialog, "butOK")
+        self.screen.wait_gone(dialog)
+        self.assert_settings(files.video_ini(*SCREEN_MODE, fullscreen=True, antialias=3, reflections=True),
+                             "Deutsch", files.WHEEL, "Wheel")
+        self.assertTrue(self.screen.viewable(launcher))
+        self.close_and_expect_exit(tool, launcher, "Exit")
+        self.assertTrue(os.path.isdir(installation.user))
+
+    def test_ok_replaces_the_tool_with_the_simulator(self):
+        installation = self.install(confirmed=True)
+        record = os.path.join(self.root, "simulator-record.txt")
+        installation.add_simulator(record)
+        tool = self.start()
+        launcher = self.wait_launcher(tool)
+        self.shot("before-ok")
+        self.click_launcher(launcher, "butOK")
+        self.assertEqual(tool.wait(), 0, tool.output())
+        with open(record) as f:
+            seen = dict(line.rstrip("\n").split("=", 1) for line in f if not line.startswith("arg="))
+        self.assertEqual(seen["pid"], str(tool.pid), "the simulator runs in a process of its own")
+        self.assertEqual(seen["cwd"], os.path.realpath(installation.folder))
+        self.assertEqual((seen["argc"], seen["arg0"]), ("1", "qpt.exe"))
+
+    def test_ok_without_simulator_tells_why_and_ends(self):
+        installation = self.install(confirmed=True)
+        tool = self.start()
+        launcher = self.wait_launcher(tool)
+        self.click_launcher(launcher, "butOK")
+        message = self.screen.wait_window(e2e.LAUNCHER_TITLE, besides=(launcher,))
+        self.assertEqual(self.screen.transient_for(message), launcher)
+        self.assertTrue(tool.running(), "the tool ended before the message was read")
+        self.shot("message")
+        self.screen.key(message, "Return", closes=True)
+        self.assertEqual(tool.wait(), 0, tool.output())
+        self.assertFalse(os.path.exists(installation.path("qpt.exe")))
+
+    def test_exit_and_close_box_end_with_code_zero(self):
+        self.install(confirmed=True)
+        for how in ("Exit", "close box"):
+            with self.subTest(how=how):
+                tool = self.start()
+                launcher = self.wait_launcher(tool)
+                self.close_and_expect_exit(tool, launcher, how)
+
+    def test_launcher_cannot_be_resized(self):
+        self.install(confirmed=True)
+        tool = self.start()
+        launcher = self.wait_launcher(tool)
+        self.assertEqual(self.screen.geometry(launcher)[2:], (600, 400))
+        self.assertEqual(self.screen.size_hints(launcher), ((600, 400), (600, 400)))
+        self.close_and_expect_exit(tool, launcher, "Exit")
+
+    def test_starts_from_another_folder(self):
+        cases = [
+            # platform, localUser.ini
+            ("xcb", True),
+            ("xcb", False),
+            ("offscreen", True),
+            ("offscreen", False),
+        ]
+        for number, (platform, local_user) in enumerate(cases):
+            with self.subTest(platform=platform, local_user=local_user):
+                case = os.path.join(self.root, "case%d" % number)
+                installation = self.install(local_user=local_user, root=os.path.join(case, "install"))
+                elsewhere = os.path.join(case, "elsewhere")
+                os.makedirs(elsewhere)
+                tool = self.start(platform, cwd=elsewhere)
+                if platform == "xcb":
+                    launcher = self.wait_launcher(tool)
+                    self.wait_dialog(launcher)
+                    self.shot("%s-%s" % (platform, "local" if local_user else "documents"))
+                e2e.wait_until("the user folder tree",
+                               lambda: all(os.path.isdir(os.path.join(installation.user, c)) for c in USER_TREE))
+                self.assertTrue(tool.running(), tool.output())
+                self.assertEqual(os.listdir(elsewhere), [])
+                self.assertEqual(sorted(os.listdir(case)), ["elsewhere", "install"])
+                tool.stop()
+
+    def test_screenshots_for_the_readme(self):
+        self.install(confirmed=True)
+        self.seed("ctype.ini", files.ctype_ini("CUSTOM.."))
+        tool = self.start()
+        launcher = self.wait_launcher(tool)
+        self.screen.screenshot("launcher", launcher)
+        self.click_launcher(launcher, "butConfig")
+        dialog = self.wait_dialog(launcher)
+        self.switch_tab(dialog, "radEnglish", backwards=True)
+        self.click_dialog(dialog, "radGas")
+        self.screen.screenshot("custom-controls", dialog)
+        self.screen.close_box(dialog)
+        self.screen.wait_gone(dialog)
+        self.close_and_expect_exit(tool, launcher, "close box")
+
+
+if __name__ == "__main__":
+    unittest.main()
