@@ -236,7 +236,8 @@ class Form:
 
 class Installation:
     """A simulator installation in a temporary folder: the tool one level below it, the controls
-    presets, localUser.ini when asked for, and a private home with its XDG folders."""
+    presets, localUser.ini when asked for, and a private home with its XDG folders. Without a
+    tool to copy, the tool is expected in its place already (installed there)."""
 
     def __init__(self, root, tool, local_user=True):
         self.root = root
@@ -244,9 +245,10 @@ class Installation:
         self.tool = os.path.join(self.folder, "qptconfigurator", "qptconfigurator")
         self.presets = os.path.join(self.folder, "content", "system", "controls_presets")
         self.home = os.path.join(root, "home")
-        os.makedirs(os.path.dirname(self.tool))
+        os.makedirs(os.path.dirname(self.tool), exist_ok=True)
         os.makedirs(self.presets)
-        shutil.copy2(tool, self.tool)
+        if tool:
+            shutil.copy2(tool, self.tool)
         if local_user:
             self.write("localUser.ini", b"[USERFOLDER]\r\nUSELOCAL=1\r\n")
         self.user = os.path.join(self.folder, "user") if local_user else os.path.join(self.home, "Documents", "Quellport")
@@ -315,10 +317,10 @@ class Installation:
 class Tool:
     """The tool's process, started from a working directory of its own choosing."""
 
-    def __init__(self, installation, log_folder, environment, cwd=None):
+    def __init__(self, installation, log_folder, environment, cwd=None, program=None):
         self.out_path = os.path.join(log_folder, "tool-%d.out" % time.monotonic_ns())
         self.out = open(self.out_path, "wb")
-        self.process = subprocess.Popen([installation.tool], cwd=cwd or installation.root, env=environment,
+        self.process = subprocess.Popen([program or installation.tool], cwd=cwd or installation.root, env=environment,
                                         stdout=self.out, stderr=subprocess.STDOUT, start_new_session=True)
         self.pid = self.process.pid
 
@@ -349,3 +351,38 @@ class Tool:
 
 def temporary_root():
     return tempfile.mkdtemp(prefix="qpt-e2e-")
+
+
+def desktop_entry(path):
+    """The keys of a desktop entry's [Desktop Entry] group, string escapes undone."""
+    values = {}
+    inside = False
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if line.startswith("["):
+                inside = line == "[Desktop Entry]"
+            elif inside and "=" in line and not line.startswith("#"):
+                key, value = line.split("=", 1)
+                values[key] = re.sub(r"\\(.)", lambda m: {"s": " ", "n": "\n", "t": "\t", "r": "\r"}.get(m.group(1), m.group(1)), value)
+    return values
+
+
+def exec_arguments(exec_value):
+    """Splits a desktop entry's Exec value (escapes of the string already undone) into its
+    arguments: quoted arguments keep their blanks and drop the backslash before " ` $ \\."""
+    arguments = []
+    for match in re.finditer(r'"((?:[^"\\]|\\.)*)"|(\S+)', exec_value):
+        if match.group(1) is not None:
+            arguments.append(re.sub(r'\\(["`$\\])', r"\1", match.group(1)))
+        else:
+            arguments.append(match.group(2))
+    return [argument.replace("%%", "%") for argument in arguments]
+
+
+def png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    if head[:8] != b"\x89PNG\r\n\x1a\n" or head[12:16] != b"IHDR":
+        return None
+    return int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")

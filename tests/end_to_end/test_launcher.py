@@ -8,9 +8,12 @@ QPT_SCREENSHOTS the folder that receives a screenshot of every state."""
 
 import os
 import shutil
+import subprocess
 import sys
 import unittest
 
+# Nothing is written into the source tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import e2e_harness as e2e  # noqa: E402
@@ -54,8 +57,8 @@ class LauncherTest(unittest.TestCase):
 
     # --- set-up -----------------------------------------------------------------------------
 
-    def install(self, local_user=True, presets=True, confirmed=False, root=None):
-        self.installation = e2e.Installation(root or os.path.join(self.root, "install"), TOOL, local_user)
+    def install(self, local_user=True, presets=True, confirmed=False, root=None, tool=TOOL):
+        self.installation = e2e.Installation(root or os.path.join(self.root, "install"), tool, local_user)
         if presets:
             self.installation.add_preset("Keyboard", files.controls_ini(files.KEYBOARD))
             self.installation.add_preset("Wheel", files.controls_ini(files.WHEEL) + STARTER)
@@ -78,11 +81,11 @@ class LauncherTest(unittest.TestCase):
             self.screen = e2e.Desktop(self.server.display, self.installation.environment, SHOTS)
         return self.screen
 
-    def start(self, platform="xcb", cwd=None):
+    def start(self, platform="xcb", cwd=None, program=None):
         environment = dict(self.installation.environment, QT_QPA_PLATFORM=platform)
         if platform == "xcb":
             environment["DISPLAY"] = self.desktop().display
-        tool = e2e.Tool(self.installation, self.root, environment, cwd)
+        tool = e2e.Tool(self.installation, self.root, environment, cwd, program)
         self.tools.append(tool)
         return tool
 
@@ -291,6 +294,43 @@ class LauncherTest(unittest.TestCase):
                 self.assertEqual(os.listdir(elsewhere), [])
                 self.assertEqual(sorted(os.listdir(case)), ["elsewhere", "install"])
                 tool.stop()
+
+    def test_demo_simulator_shows_what_it_would_read(self):
+        installation = self.install(confirmed=True)
+        shutil.copy2(os.path.join(SOURCE, "demo", "qpt.exe"), installation.path("qpt.exe"))
+        tool = self.start()
+        launcher = self.wait_launcher(tool)
+        self.click_launcher(launcher, "butOK")
+        self.assertEqual(tool.wait(), 0, tool.output())
+        # The simulator took over the tool's process, and so its output.
+        shown = tool.output()
+        self.assertIn("Working directory: " + os.path.realpath(installation.folder) + "\n", shown)
+        self.assertIn("User folder: user\n", shown)
+        for name in SETTINGS:
+            text = installation.read_user_file(os.path.join("cfg", name)).decode("latin-1").replace("\r", "")
+            self.assertIn("== user/cfg/%s\n%s" % (name, text), shown)
+
+    def test_cmake_install_puts_the_tool_below_the_simulator(self):
+        prefix = os.path.join(self.root, "install", "Quellport Sim")
+        result = subprocess.run([os.environ.get("QPT_CMAKE", "cmake"), "--install", os.environ["QPT_BUILD_DIR"],
+                                 "--prefix", prefix], capture_output=True, text=True, timeout=e2e.WAIT)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        installation = self.install(confirmed=True, tool=None)
+        self.assertEqual(installation.folder, prefix)
+        self.assertTrue(os.access(installation.tool, os.X_OK))
+
+        folder = os.path.dirname(installation.tool)
+        entry = e2e.desktop_entry(os.path.join(folder, "qptconfigurator.desktop"))
+        self.assertEqual((entry["Type"], entry["Name"], entry["Terminal"]), ("Application", e2e.LAUNCHER_TITLE, "false"))
+        self.assertEqual(e2e.exec_arguments(entry["Exec"]), [installation.tool])
+        self.assertEqual(entry["Path"], folder)
+        self.assertEqual(e2e.png_size(entry["Icon"]), (256, 256))
+
+        # Started as a desktop would start it.
+        tool = self.start(cwd=entry["Path"], program=e2e.exec_arguments(entry["Exec"])[0])
+        launcher = self.wait_launcher(tool)
+        self.shot("installed")
+        self.close_and_expect_exit(tool, launcher, "Exit")
 
     def test_screenshots_for_the_readme(self):
         self.install(confirmed=True)
