@@ -128,12 +128,21 @@ class Desktop:
         result = self._run("xdotool", "search", "--onlyvisible", "--name", "^%s$" % re.escape(title), check=False)
         return [int(line) for line in result.stdout.split()]
 
-    def wait_window(self, title, besides=()):
-        """The one mapped window titled title that is not among besides, once there is one."""
+    def wait_window(self, title):
+        """The one mapped window titled title, once there is one."""
         def probe():
-            found = [w for w in self.windows(title) if w not in besides]
+            found = self.windows(title)
             return found[0] if len(found) == 1 else None
         return wait_until("a window \"%s\"" % title, probe)
+
+    def wait_transient(self, owner):
+        """The one mapped window that stands in front of owner for it (a dialog or a message of
+        it), once there is one."""
+        def probe():
+            listed = self._run("xdotool", "search", "--onlyvisible", "--name", "", check=False).stdout.split()
+            found = [int(w) for w in listed if self.transient_for(int(w)) == owner]
+            return found[0] if len(found) == 1 else None
+        return wait_until("a window in front of %#x" % owner, probe)
 
     def wait_gone(self, window):
         wait_until("window %#x to go" % window, lambda: not self.viewable(window))
@@ -154,7 +163,7 @@ class Desktop:
         return (value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height"))
 
     def property(self, window, name):
-        return self._run("xprop", "-id", str(window), name).stdout
+        return self._run("xprop", "-id", str(window), name, check=False).stdout
 
     def transient_for(self, window):
         match = re.search(r"window id # (0x[0-9a-f]+)", self.property(window, "WM_TRANSIENT_FOR"))

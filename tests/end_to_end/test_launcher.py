@@ -55,8 +55,6 @@ class LauncherTest(unittest.TestCase):
         else:
             shutil.rmtree(self.root, ignore_errors=True)
 
-    # --- set-up -----------------------------------------------------------------------------
-
     def install(self, local_user=True, presets=True, confirmed=False, root=None, tool=TOOL):
         self.installation = e2e.Installation(root or os.path.join(self.root, "install"), tool, local_user)
         if presets:
@@ -91,8 +89,6 @@ class LauncherTest(unittest.TestCase):
 
     def shot(self, state, window=None):
         return self.screen.screenshot("%s-%s" % (self.shot_prefix, state), window)
-
-    # --- what the user sees -----------------------------------------------------------------
 
     def wait_launcher(self, tool):
         launcher = self.screen.wait_window(e2e.LAUNCHER_TITLE)
@@ -133,8 +129,6 @@ class LauncherTest(unittest.TestCase):
             self.screen.close_box(launcher)
         self.assertEqual(tool.wait(), 0, tool.output())
 
-    # --- files ------------------------------------------------------------------------------
-
     def settings_snapshot(self):
         """Bytes, inode and modification time of each settings file that exists."""
         snapshot = {}
@@ -155,8 +149,6 @@ class LauncherTest(unittest.TestCase):
     def assert_user_tree(self, user):
         for child in USER_TREE:
             self.assertTrue(os.path.isdir(os.path.join(user, child)), "missing user folder " + child)
-
-    # --- the cases --------------------------------------------------------------------------
 
     def test_first_start_opens_dialog_until_it_is_confirmed(self):
         installation = self.install()
@@ -245,8 +237,8 @@ class LauncherTest(unittest.TestCase):
         tool = self.start()
         launcher = self.wait_launcher(tool)
         self.click_launcher(launcher, "butOK")
-        message = self.screen.wait_window(e2e.LAUNCHER_TITLE, besides=(launcher,))
-        self.assertEqual(self.screen.transient_for(message), launcher)
+        message = self.screen.wait_transient(launcher)
+        self.assertNotIn(message, self.screen.windows(e2e.DIALOG_TITLE))
         self.assertTrue(tool.running(), "the tool ended before the message was read")
         self.shot("message")
         self.screen.key(message, "Return", closes=True)
