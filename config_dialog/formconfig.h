@@ -93,6 +93,7 @@ private:
 
     void assignAxis(int axis);
     void assignButton(int button);
+    void useJoystickMode();
     void calibrate(bool throttlePedal, bool setMax);
     void showAxisPrompt();
     void showButtonPrompt();

@@ -86,6 +86,15 @@ void FormConfig::assignAxis(int axis)
         return;
     target->joy = ui.cmbControllers->currentIndex();
     target->input = axis;
+    useJoystickMode();
+}
+
+// A joystick assignment means the joystick is the source: after a keyboard or pad preset the model
+// would otherwise keep reading the keyboard or the pad, and the new binding would have no effect.
+void FormConfig::useJoystickMode()
+{
+    controller->keyboardConf = -1;
+    controller->padLayout = 0;
 }
 
 void FormConfig::assignButton(int button)
@@ -109,7 +118,10 @@ void FormConfig::assignButton(int button)
         bind(controller->drs);
     } else if (ui.radKers->isChecked()) {
         bind(controller->kers);
+    } else {
+        return;
     }
+    useJoystickMode();
 }
 
 void FormConfig::calibrate(bool throttlePedal, bool setMax)

@@ -55,8 +55,10 @@ TEST_F(ControlsTab, OneAssignmentEndToEnd)
     VirtualJoystick wheel("Wheel", 6, 32);
     VirtualJoystick pedals("Pedals", 6, 32);
     pedals.setAxisInRange(2, -10000);
-    writePreset("Wheel.ini", preset(-1, 540));
+    // Without ctype.ini the keyboard preset is chosen, as on a first run.
+    writePreset("Keyboard.ini", preset(0, 540));
     open();
+    ASSERT_EQ(model().keyboardConf, 0);
     EXPECT_FALSE(customTabEnabled());
 
     chooseEntry("CUSTOM..");
@@ -70,6 +72,7 @@ TEST_F(ControlsTab, OneAssignmentEndToEnd)
     click("butAssignZ");
     EXPECT_EQ(model().throttle.joy, 1);
     EXPECT_EQ(model().throttle.input, 2);
+    EXPECT_EQ(model().keyboardConf, -1);
 
     pedals.setAxisInRange(2, -10000);
     click("butGasMin");
@@ -88,7 +91,8 @@ TEST_F(ControlsTab, OneAssignmentEndToEnd)
 
     click("butOK");
     EXPECT_FALSE(dialog->isVisible());
-    // The wheel preset was loaded at the start; its values remain where nothing was assigned.
+    // The keyboard preset was loaded at the start; its values remain where nothing was assigned, but
+    // the assignment made the joystick the source.
     const std::string buttonSection = "JOY=0\r\nBUTTON=0\r\n";
     EXPECT_EQ(cfg("controls.ini"),
               "[CONFIG]\r\nTYPE=-1\r\nKEYCONF=-1\r\n\r\n\r\n"
@@ -274,6 +278,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, ButtonTargets,
                                          ButtonTargetCase{"radDRS", &CController::drs, nullptr},
                                          ButtonTargetCase{"radKers", &CController::kers, nullptr}),
                          [](const testing::TestParamInfo<ButtonTargetCase> &info) { return std::string(info.param.radio); });
+
+// Only an assignment that is made switches a keyboard or pad preset over to the joystick.
+TEST_F(ControlsTab, AButtonAssignmentAfterAPadPresetUsesTheJoystick)
+{
+    VirtualJoystick wheel("Wheel", 6, 32);
+    writePreset("Gamepad.ini", preset(-2, 540));
+    writeCfg("ctype.ini", "[CONFIG]\r\nFILE=Gamepad\r\n");
+    open();
+    ASSERT_EQ(model().padLayout, 5);
+    chooseEntry("CUSTOM..");
+    EXPECT_EQ(model().padLayout, 5);
+    choose("radDRS");
+    click("butAssignX");
+    EXPECT_EQ(model().padLayout, 5);
+    click("butButton3");
+    EXPECT_EQ(model().padLayout, 0);
+    EXPECT_EQ(model().keyboardConf, -1);
+    wheel.setButton(3, true);
+    ticks(2);
+    EXPECT_EQ(widget<QPushButton>("butCustomDRS")->styleSheet(), "* { background-color: rgb(255,255,100) }");
+}
 
 TEST_F(ControlsTab, AssignmentsOfTheWrongKindChangeNothing)
 {
