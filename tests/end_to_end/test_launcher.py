@@ -325,6 +325,7 @@ class LauncherTest(unittest.TestCase):
         self.close_and_expect_exit(tool, launcher, "Exit")
 
     def test_screenshots_for_the_readme(self):
+        # docs/launcher.png and docs/custom-controls.png are these two, copied from QPT_SCREENSHOTS.
         self.install(confirmed=True)
         self.seed("ctype.ini", files.ctype_ini("CUSTOM.."))
         tool = self.start()
