@@ -226,6 +226,11 @@ void row(const std::string &measure, const std::string &value, const std::string
     std::printf("| %s | %s | %s | %s |\n", measure.c_str(), value.c_str(), target.c_str(), met ? "met" : "MISSED");
 }
 
+void reference(const std::string &measure, const std::string &value)
+{
+    std::printf("| %s | %s | (for reference) | |\n", measure.c_str(), value.c_str());
+}
+
 std::string format(const char *pattern, double value)
 {
     char text[64];
@@ -281,21 +286,20 @@ int main(int argc, char **argv)
     const double tickMs = median(kinds[2].ms);
     const double shownMs = median(kinds[2].dialogShownMs);
     const std::string of = " (median of " + std::to_string(rounds) + ")";
-    row("start-up: minimal Qt 6 window shown" + of, format("%.1f ms", base), "baseline", true);
+    reference("start-up: minimal Qt 6 window shown" + of, format("%.1f ms", base));
     row("start-up: launcher window shown" + of, format("%.1f ms", launcherMs) + format(" = %.2f x", launcherMs / base),
         "<= 1.15 x", launcherMs / base <= 1.15);
-    row("start-up: first-run dialog shown" + of, format("%.1f ms", shownMs) + format(" = %.2f x", shownMs / base),
-        "(for reference)", true);
+    reference("start-up: first-run dialog shown" + of, format("%.1f ms", shownMs) + format(" = %.2f x", shownMs / base));
     row("start-up: first-run dialog's first tick" + of, format("%.1f ms", tickMs) + format(" = %.2f x", tickMs / base),
         "<= 1.15 x", tickMs / base <= 1.15);
 
     const Steady baselineSteady = steady(baseline, markLibrary, "expose QMainWindow");
     const Steady dialogSteady = steady(dialog, markLibrary, "tick");
     const double extraMb = (dialogSteady.peakKb - baselineSteady.peakKb) / 1024.0;
-    row("peak memory (VmHWM): minimal Qt 6 window", format("%.1f MB", baselineSteady.peakKb / 1024.0), "baseline", true);
+    reference("peak memory (VmHWM): minimal Qt 6 window", format("%.1f MB", baselineSteady.peakKb / 1024.0));
     row("peak memory (VmHWM): dialog open", format("%.1f MB", dialogSteady.peakKb / 1024.0) + format(" = +%.1f MB", extraMb),
         "<= +10 MB", extraMb <= 10.0);
-    row("CPU over 10 s: minimal Qt 6 window", format("%.2f %% of a core", baselineSteady.cpuPercent), "(for reference)", true);
+    reference("CPU over 10 s: minimal Qt 6 window", format("%.2f %% of a core", baselineSteady.cpuPercent));
     row("CPU over 10 s: dialog open, no joystick", format("%.2f %% of a core", dialogSteady.cpuPercent), "<= 1 %",
         dialogSteady.cpuPercent >= 0 && dialogSteady.cpuPercent <= 1.0);
     return 0;
