@@ -27,11 +27,14 @@ void require(bool condition)
 }
 
 // Every key that a keyboard configuration or a readout looks at.
-const int keysRead[] = {0x41, 0x5A, VK_LEFT, VK_RIGHT, VK_SPACE, VK_CONTROL, VK_OEM_COMMA, VK_OEM_PERIOD,
-                        VK_RBUTTON, VK_LBUTTON};
+const int keysRead[] = {0x41,       0x5A,         VK_LEFT,       VK_RIGHT,   VK_SPACE,
+                        VK_CONTROL, VK_OEM_COMMA, VK_OEM_PERIOD, VK_RBUTTON, VK_LBUTTON};
 
 DWORD clockNow = 0;
-DWORD testClock() { return clockNow; }
+DWORD testClock()
+{
+    return clockNow;
+}
 
 struct Tick {
     uint16_t keys;
@@ -40,7 +43,10 @@ struct Tick {
     uint8_t speed;
 };
 
-void requirePedal(float value) { require(!(value < 0.0f || value > 1.0f)); }
+void requirePedal(float value)
+{
+    require(!(value < 0.0f || value > 1.0f));
+}
 
 std::string fileBytes(const std::string &path)
 {

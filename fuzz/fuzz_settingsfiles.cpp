@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     require(video.save(videoPath, *values));
     const std::optional<VideoSettings> reread = video.load(videoPath);
     require(reread.has_value());
-    require(reread->width == values->width && reread->height == values->height && reread->bpp == values->bpp
-            && reread->refresh == values->refresh && reread->antialias == values->antialias);
+    require(reread->width == values->width && reread->height == values->height && reread->bpp == values->bpp &&
+            reread->refresh == values->refresh && reread->antialias == values->antialias);
     // The two switches are written as 0 or 1.
     require(reread->fullscreen == (values->fullscreen != 0 ? 1 : 0));
     require(reread->disableReflections == (values->disableReflections != 0 ? 1 : 0));

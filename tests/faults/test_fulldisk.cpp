@@ -18,7 +18,10 @@ struct LimitCase {
     rlim_t bytes;
 };
 
-void PrintTo(const LimitCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const LimitCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class FullDisk : public testing::TestWithParam<LimitCase> {};
 

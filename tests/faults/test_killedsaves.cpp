@@ -18,7 +18,10 @@
 namespace {
 
 // Save number i writes content (i + 1) % 2, so the first save always changes a file that holds 0.
-int contentOf(long save) { return static_cast<int>((save + 1) % 2); }
+int contentOf(long save)
+{
+    return static_cast<int>((save + 1) % 2);
+}
 
 [[noreturn]] void saveForever(const std::string &folder, int log)
 {
@@ -27,7 +30,8 @@ int contentOf(long save) { return static_cast<int>((save + 1) % 2); }
             std::string error;
             const bool saved = writer.save(folder + "/" + writer.file, contentOf(save), error);
             // One write per line, so a line in the log is a save that finished.
-            const std::string line = std::to_string(save) + " " + writer.file + (saved ? " saved" : " failed: " + error) + "\n";
+            const std::string line =
+                std::to_string(save) + " " + writer.file + (saved ? " saved" : " failed: " + error) + "\n";
             if (write(log, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
                 _exit(2);
         }

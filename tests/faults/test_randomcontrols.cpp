@@ -22,14 +22,19 @@ struct RandomCase {
     unsigned seed;
 };
 
-void PrintTo(const RandomCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const RandomCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 // Pieces of the controls file's own syntax, so that the reader finds sections, keys and numbers.
-const char *const tokens[] = {"[CONFIG]", "[STEER]", "[THROTTLE]", "[BRAKES]", "[CLUTCH]", "[GLANCE]", "[CBUTTON]",
-                              "[GEARUP]", "[DRS]", "[KERS]", "[STARTER]", "TYPE", "JOY", "AXLE", "MIN", "MAX", "LOCK",
-                              "FACTOR", "SCALE", "BUTTON", "JOYLEFT", "WINDOW", "FF", "=", "=", "\r\n", "\n", "\r",
-                              "[", "]", "-", ".", "e", "nan", "inf", "-2", "0", "1", "7", "99999999999999999999",
-                              "1e39", "-1e-45", " ", "\t", "\0"};
+const char *const tokens[] = {
+    "[CONFIG]", "[STEER]", "[THROTTLE]", "[BRAKES]", "[CLUTCH]", "[GLANCE]", "[CBUTTON]", "[GEARUP]",
+    "[DRS]",    "[KERS]",  "[STARTER]",  "TYPE",     "JOY",      "AXLE",     "MIN",       "MAX",
+    "LOCK",     "FACTOR",  "SCALE",      "BUTTON",   "JOYLEFT",  "WINDOW",   "FF",        "=",
+    "=",        "\r\n",    "\n",         "\r",       "[",        "]",        "-",         ".",
+    "e",        "nan",     "inf",        "-2",       "0",        "1",        "7",         "99999999999999999999",
+    "1e39",     "-1e-45",  " ",          "\t",       "\0"};
 
 std::string randomControls(const RandomCase &c)
 {
@@ -151,7 +156,8 @@ TEST_P(RandomControls, TheDialogOpensWithItAndSavesASoundFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, RandomControls,
-                         testing::Values(RandomCase{"AnyBytes", Bytes::Any, 1}, RandomCase{"NoNulByte", Bytes::NoNul, 2},
+                         testing::Values(RandomCase{"AnyBytes", Bytes::Any, 1},
+                                         RandomCase{"NoNulByte", Bytes::NoNul, 2},
                                          RandomCase{"PiecesOfTheFormat", Bytes::Tokens, 3},
                                          RandomCase{"MorePiecesOfTheFormat", Bytes::Tokens, 4}),
                          [](const testing::TestParamInfo<RandomCase> &info) { return std::string(info.param.name); });

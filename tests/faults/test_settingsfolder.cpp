@@ -32,7 +32,10 @@ struct FolderCase {
     FolderFault fault;
 };
 
-void PrintTo(const FolderCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const FolderCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class SettingsFolder : public DialogTest, public testing::WithParamInterface<FolderCase> {
 protected:
@@ -85,8 +88,8 @@ TEST_P(SettingsFolder, OkNamesEveryFileKeepsTheOldOnesAndStaysOpen)
         }
         open();
         QTest::mouseClick(widget<QRadioButton>("radItaliano"), Qt::LeftButton);
-        const QString warning = answeringMessageBox(
-            [this] { QTest::mouseClick(widget<QPushButton>("butOK"), Qt::LeftButton); });
+        const QString warning =
+            answeringMessageBox([this] { QTest::mouseClick(widget<QPushButton>("butOK"), Qt::LeftButton); });
         report = warning.toStdString() + (dialog->isVisible() ? "\n<open>" : "\n<closed>");
         return 0;
     });
