@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 SettingsFileWriter::SettingsFileWriter(std::string path) : filePath(std::move(path)) {}
 
@@ -34,6 +35,26 @@ static std::string withCrLf(const std::string &text)
 }
 
 static std::string describeErrno(int error) { return error ? std::strerror(error) : "unknown error"; }
+
+// Why the last file function failed: the system keeps that in errno, Windows in GetLastError.
+static std::string describeMoveFailure()
+{
+#ifdef _WIN32
+    const DWORD code = GetLastError();
+    char *text = nullptr;
+    const DWORD length =
+        FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, code, 0, reinterpret_cast<LPSTR>(&text), 0, nullptr);
+    std::string message = length ? std::string(text, length) : "error " + std::to_string(code);
+    LocalFree(text);
+    // The system's texts end in a line break.
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
+        message.pop_back();
+    return message;
+#else
+    return describeErrno(errno);
+#endif
+}
 
 bool SettingsFileWriter::commit()
 {
@@ -63,7 +84,7 @@ bool SettingsFileWriter::commit()
     }
     errno = 0;
     if (!MoveFileExA(temporary.c_str(), filePath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        lastError = describeErrno(errno);
+        lastError = describeMoveFailure();
         DeleteFileA(temporary.c_str());
         return false;
     }

@@ -119,7 +119,11 @@ TEST(NBINIReader, QueriesAreIndependentOfOrderAndRepetition)
 // A locale whose decimal point is a comma must not change how "0.75" reads.
 TEST(NBINIReader, FloatIgnoresTheProcessLocale)
 {
-    const char *commaLocales[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "it_IT.UTF-8"};
+    const char *commaLocales[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "it_IT.UTF-8",
+#ifdef _WIN32
+                                  "German_Germany.1252",
+#endif
+    };
     std::string previous = std::setlocale(LC_ALL, nullptr);
     bool commaLocale = false;
     for (const char *name : commaLocales) {

@@ -3,9 +3,12 @@
 #include "tests/support/tempfolder.h"
 
 #include <clocale>
+#include <filesystem>
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -40,10 +43,32 @@ TEST(SettingsFileWriter, FailureLeavesTheOldFileAndSaysWhy)
     SettingsFileWriter writer(folder.file("cfg/a.ini"));
     writer.print("new\n");
     EXPECT_FALSE(writer.commit());
+#ifdef _WIN32
+    // Opening a folder as a file is refused there without naming the folder.
+    EXPECT_NE(writer.error().find("Permission denied"), std::string::npos) << writer.error();
+#else
     EXPECT_NE(writer.error().find("directory"), std::string::npos) << writer.error();
+#endif
     EXPECT_EQ(folder.read("cfg/a.ini"), "old\r\n");
 }
 
+// The temporary file is written, but it cannot replace a folder of the settings file's name.
+TEST(SettingsFileWriter, FailedReplaceRemovesTheTemporaryFileAndSaysWhy)
+{
+    TempFolder folder;
+    folder.makeFolder("cfg/a.ini");
+    SettingsFileWriter writer(folder.file("cfg/a.ini"));
+    writer.print("new\n");
+    EXPECT_FALSE(writer.commit());
+    EXPECT_FALSE(writer.error().empty());
+    EXPECT_EQ(writer.error().find("unknown"), std::string::npos) << writer.error();
+    EXPECT_EQ(writer.error().find_first_of("\r\n"), std::string::npos) << writer.error();
+    EXPECT_FALSE(folder.exists("cfg/a.ini.tmp"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder.file("cfg/a.ini")));
+}
+
+// Windows keeps no write permission on folders: the read-only attribute does not stop new files.
+#ifndef _WIN32
 TEST(SettingsFileWriter, ReadOnlyFolderFailsForOrdinaryUsers)
 {
     if (geteuid() == 0)
@@ -58,6 +83,7 @@ TEST(SettingsFileWriter, ReadOnlyFolderFailsForOrdinaryUsers)
     chmod(folder.file("cfg").c_str(), 0755);
     EXPECT_EQ(folder.read("cfg/a.ini"), "old\r\n");
 }
+#endif
 
 TEST(SettingsFileWriter, MissingFolderFails)
 {
@@ -73,7 +99,11 @@ TEST(SettingsFileWriter, FloatFormatIgnoresTheProcessLocale)
 {
     std::string previous = std::setlocale(LC_ALL, nullptr);
     bool comma = false;
-    for (const char *name : {"de_DE.UTF-8", "fr_FR.UTF-8", "it_IT.UTF-8"})
+    for (const char *name : {"de_DE.UTF-8", "fr_FR.UTF-8", "it_IT.UTF-8",
+#ifdef _WIN32
+                             "German_Germany.1252",
+#endif
+         })
         if (std::setlocale(LC_ALL, name) && std::localeconv()->decimal_point[0] == ',') {
             comma = true;
             break;

@@ -6,8 +6,32 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#ifdef _WIN32
+#include <process.h>
+#endif
 
 namespace fs = std::filesystem;
+
+#ifdef _WIN32
+
+TempFolder::TempFolder()
+{
+    std::error_code error;
+    const fs::path base = fs::temp_directory_path(error);
+    if (error)
+        std::abort();
+    // create_directory says false for a folder that is there already: the name is ours alone.
+    static unsigned serial = 0;
+    for (int attempt = 0; root.empty(); ++attempt) {
+        if (attempt == 1000)
+            std::abort();
+        fs::path candidate = base / ("qpt-test-" + std::to_string(_getpid()) + "-" + std::to_string(serial++));
+        if (fs::create_directory(candidate, error))
+            root = candidate.string();
+    }
+}
+
+#else
 
 TempFolder::TempFolder()
 {
@@ -17,6 +41,8 @@ TempFolder::TempFolder()
         std::abort();
     root = pattern;
 }
+
+#endif
 
 TempFolder::~TempFolder()
 {

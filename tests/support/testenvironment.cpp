@@ -4,8 +4,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 std::string home;
@@ -16,6 +20,35 @@ std::string makeFolder(const std::string &path)
     return path;
 }
 } // namespace
+
+#ifdef _WIN32
+
+// Windows finds the user's and the temporary folders through these variables.
+void setUpPrivateEnvironment()
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path base = fs::temp_directory_path(error);
+    if (error)
+        std::abort();
+    // create_directory says false for a folder that is there already: the name is ours alone.
+    for (int attempt = 0; home.empty(); ++attempt) {
+        if (attempt == 1000)
+            std::abort();
+        fs::path candidate = base / ("qpt-home-" + std::to_string(_getpid()) + "-" + std::to_string(attempt));
+        if (fs::create_directory(candidate, error))
+            home = candidate.string();
+    }
+    _putenv_s("HOME", home.c_str());
+    _putenv_s("USERPROFILE", home.c_str());
+    _putenv_s("APPDATA", makeFolder(home + "\\AppData\\Roaming").c_str());
+    _putenv_s("LOCALAPPDATA", makeFolder(home + "\\AppData\\Local").c_str());
+    const std::string temporary = makeFolder(home + "\\tmp");
+    _putenv_s("TMP", temporary.c_str());
+    _putenv_s("TEMP", temporary.c_str());
+}
+
+#else
 
 void setUpPrivateEnvironment()
 {
@@ -39,6 +72,8 @@ void setUpPrivateEnvironment()
     // Holds a locale whose decimal point is a comma, for the tests that prove the files ignore it.
     setenv("LOCPATH", QPT_TEST_LOCPATH, 1);
 }
+
+#endif
 
 // Sanitizer runs: leaks inside the libraries the tool is built on are theirs, never ours.
 extern "C" const char *__lsan_default_suppressions()
