@@ -9,6 +9,7 @@
 #include "fuzz/scratchfolder.h"
 #include "joystick/zdirectinput.h"
 #include "platform/standin.h"
+#include "tests/support/buttonreadouts.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -66,18 +67,7 @@ void readEverything(CController &model, const Tick &tick, int force)
     requirePedal(model.getThrottle());
     requirePedal(model.getBrake());
     requirePedal(model.getClutch());
-    model.getGearUp();
-    model.getGearDown();
-    model.getPaddleUp();
-    model.getPaddleDown();
-    model.getBalanceUp();
-    model.getBalanceDown();
-    model.getCButton();
-    model.getDRS();
-    model.getKERS();
-    model.getStarter();
-    model.getVirtualNext();
-    model.getVirtualAction();
+    readEveryButtonAction(model);
     for (const ControlBinding *axis : {&model.steer, &model.throttle, &model.brakes, &model.clutch})
         model.getJoyAxis(axis->joy, axis->input);
     model.setForce(force);

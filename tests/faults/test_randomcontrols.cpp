@@ -4,6 +4,7 @@
 #include "controller/ccontroller.h"
 #include "joystick/zdirectinput.h"
 #include "tests/config_dialog/dialogfixture.h"
+#include "tests/support/buttonreadouts.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -72,18 +73,7 @@ void expectSoundModel(CController &model)
             EXPECT_FALSE(pedal < 0.0f || pedal > 1.0f) << pedal;
         model.getSteer(1.0f);
         model.getSteer(120.0f);
-        model.getGearUp();
-        model.getGearDown();
-        model.getPaddleUp();
-        model.getPaddleDown();
-        model.getBalanceUp();
-        model.getBalanceDown();
-        model.getCButton();
-        model.getDRS();
-        model.getKERS();
-        model.getStarter();
-        model.getVirtualNext();
-        model.getVirtualAction();
+        readEveryButtonAction(model);
         model.getJoyAxis(model.steer.joy, model.steer.input);
         model.setForce(5000);
         model.sendSteerEscape(1.0f, 2.0f, 3.0f);
