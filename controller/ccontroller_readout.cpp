@@ -102,29 +102,9 @@ float CController::pedalValue(const ControlBinding &binding)
 
 float CController::getJoyAxis(int joy, int axis)
 {
+    // The joystick's own axis-number lookup: 0.0 for a number that names no axis.
     const ZJoystick *joystick = joystickManager ? joystickManager->getJoystick(joy) : nullptr;
-    if (!joystick)
-        return 0.0f;
-    switch (axis) {
-    case 0:
-        return joystick->getX();
-    case 1:
-        return joystick->getY();
-    case 2:
-        return joystick->getZ();
-    case 3:
-        return joystick->getRX();
-    case 4:
-        return joystick->getRY();
-    case 5:
-        return joystick->getRZ();
-    case 6:
-        return joystick->getSlider(0);
-    case 7:
-        return joystick->getSlider(1);
-    default:
-        return 0.0f;
-    }
+    return joystick ? joystick->getAxis(axis) : 0.0f;
 }
 
 float CController::getSteer(float speed)
