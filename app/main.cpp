@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/qptconfigurator.h"
+#include "platform/qt/dialogfont.h"
 #include "platform/qt/qtstandins.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
+    installDialogFont(application);
     installQtStandIns(application);
     qptConfigurator window;
     window.show();

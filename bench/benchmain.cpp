@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The main of the in-process benchmarks: a private home, the offscreen platform and the Qt forms
-// of the stand-ins, as the program installs them.
+// The main of the in-process benchmarks: a private home, the offscreen platform, the dialog font
+// and the Qt forms of the stand-ins, as the program installs them.
 #include "bench/benchenvironment.h"
+#include "platform/qt/dialogfont.h"
 #include "platform/qt/qtstandins.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@ int main(int argc, char **argv)
     // happens in the processEvents() right after it, so the benchmarks that include it time it.
     setenv("QT_QPA_UPDATE_IDLE_TIME", "0", 1);
     QApplication application(argc, argv);
+    installDialogFont(application);
     installQtStandIns(application);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

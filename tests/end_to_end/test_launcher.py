@@ -24,8 +24,8 @@ SOURCE = os.environ.get("QPT_SOURCE_DIR", os.path.join(os.path.dirname(__file__)
 SHOTS = os.environ.get("QPT_SCREENSHOTS", os.path.join(os.getcwd(), "screenshots"))
 
 LAUNCHER = e2e.Form(os.path.join(SOURCE, "app", "qptconfigurator.ui"))
-# The tab widget's pages start one frame pixel in and below its tab bar (Fusion style, DejaVu Sans).
-DIALOG = e2e.Form(os.path.join(SOURCE, "config_dialog", "formconfig.ui"), page_origin=(1, 25))
+# The tab widget's pages start two pixels in and below its tab bar (Fusion style, the dialog font).
+DIALOG = e2e.Form(os.path.join(SOURCE, "config_dialog", "formconfig.ui"), page_origin=(2, 23))
 
 # Xvfb's RandR has one mode, the screen's own, without timings: its refresh rate reads 0.
 SCREEN_MODE = (e2e.SCREEN_WIDTH, e2e.SCREEN_HEIGHT, 32, 0)

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "platform/qt/dialogfont.h"
 #include "tests/support/testenvironment.h"
 
 #include <QApplication>
@@ -12,6 +13,8 @@ int main(int argc, char **argv)
     // a display too.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
+    // The widgets are measured and drawn in the program's own font.
+    installDialogFont(app);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: MIT
+#include "platform/qt/dialogfont.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
+#include <QString>
+#include <QStringList>
+#include <cstdio>
+
+#ifdef Q_OS_WIN
+
+bool installDialogFont(QApplication &)
+{
+    return true;
+}
+
+#else
+
+namespace {
+
+// Windows rounds the 8-point dialog font at 96 DPI to 11 pixels; a pixel size keeps it the same
+// whatever DPI the screen reports, as the pixel rectangles of the windows are.
+const int dialogFontPixels = 11;
+
+QString loadFontFile(const char *path)
+{
+    const int id = QFontDatabase::addApplicationFont(QString::fromLocal8Bit(path));
+    const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+    return families.isEmpty() ? QString() : families.first();
+}
+
+} // namespace
+
+bool installDialogFont(QApplication &application)
+{
+    const QString family = loadFontFile(QPT_DIALOG_FONT_FILE);
+    if (family.isEmpty()) {
+        std::printf("dialog font %s not loaded\n", QPT_DIALOG_FONT_FILE);
+        std::fflush(stdout);
+        return false;
+    }
+    // Group box titles are bold in Qt's Fusion style: with the family's own bold face they keep
+    // its metrics instead of a synthesised one.
+    loadFontFile(QPT_DIALOG_BOLD_FONT_FILE);
+    QFont font(family);
+    font.setPixelSize(dialogFontPixels);
+    // Full hinting rounds every advance up to whole pixels, which makes some captions wider than
+    // their widgets; set here, the user's font configuration cannot choose it.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+    application.setFont(font);
+    return true;
+}
+
+#endif
