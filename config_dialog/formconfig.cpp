@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QMessageBox>
+#include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -43,6 +44,17 @@ void setBarValue(QProgressBar *bar, int value)
     bar->setUpdatesEnabled(true);
 }
 
+// Qt's Fusion style swaps the two text colours of a left-to-right bar with inverted appearance:
+// over its empty part the text comes in the highlighted-text colour, white on white at 0 %.
+// With the plain text colour in both roles the text stays dark wherever it lands.
+void keepBarTextReadable(QProgressBar *bar)
+{
+    QPalette palette = bar->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::HighlightedText, palette.color(group, QPalette::Text));
+    bar->setPalette(palette);
+}
+
 // Setting a style sheet re-polishes the widget, so only a change is passed on.
 void setStyleSheetIfChanged(QWidget *widget, const QString &style)
 {
@@ -57,6 +69,7 @@ FormConfig::FormConfig(QWidget *parent, QString userFolder)
       appliedSteerConfig(-1), appliedAsCustom(false)
 {
     ui.setupUi(this);
+    keepBarTextReadable(ui.prgSteerLeft);
     this->userFolder = userFolder;
     fillVideoTab();
     loadVideoSettings();

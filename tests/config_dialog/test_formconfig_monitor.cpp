@@ -4,9 +4,12 @@
 #include "tests/config_dialog/dialogfixture.h"
 #include "tests/support/virtualjoystick.h"
 
+#include <QColor>
 #include <QComboBox>
+#include <QImage>
 #include <QProgressBar>
 #include <QPushButton>
+#include <cstdlib>
 
 namespace {
 
@@ -105,6 +108,45 @@ TEST_P(MonitorSteering, SplitsTheSteeringOverThePairedBars)
 INSTANTIATE_TEST_SUITE_P(Cases, MonitorSteering,
                          testing::Values(SteerCase{"Centre", 0, 0, 0, 0}, SteerCase{"LeftTruncated", -2570, 25, 0, -25},
                                          SteerCase{"Right", 7500, 0, 75, 75}, SteerCase{"FullLeft", -10000, 100, 0, -100}),
+                         [](const testing::TestParamInfo<SteerCase> &info) { return std::string(info.param.name); });
+
+// Pixels of the bar's text that stand out from what the bar shows beneath them: the bar drawn
+// with its text, against the same bar drawn without it.
+int readableTextPixels(QProgressBar *bar)
+{
+    const QImage withText = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    bar->setTextVisible(false);
+    const QImage without = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    bar->setTextVisible(true);
+    int readable = 0;
+    for (int y = 0; y < withText.height(); ++y)
+        for (int x = 0; x < withText.width(); ++x) {
+            const int ink = qGray(withText.pixel(x, y));
+            const int ground = qGray(without.pixel(x, y));
+            if (std::abs(ink - ground) >= 96)
+                ++readable;
+        }
+    return readable;
+}
+
+class MonitorSteeringText : public Monitor, public testing::WithParamInterface<SteerCase> {};
+
+TEST_P(MonitorSteeringText, BothSteeringBarsShowTheirTextReadably)
+{
+    VirtualJoystick wheel("Wheel", 6, 32);
+    wheel.setAxisInRange(0, GetParam().raw);
+    open();
+    ticks();
+    ASSERT_EQ(bar("prgSteerLeft"), GetParam().left);
+    for (const char *name : {"prgSteerLeft", "prgSteerRight"})
+        EXPECT_GE(readableTextPixels(widget<QProgressBar>(name)), 12) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MonitorSteeringText,
+                         testing::Values(SteerCase{"Centre", 0, 0, 0, 0}, SteerCase{"HalfLeft", -5000, 50, 0, -50},
+                                         SteerCase{"FullLeft", -10000, 100, 0, -100},
+                                         SteerCase{"HalfRight", 5000, 0, 50, 50},
+                                         SteerCase{"FullRight", 10000, 0, 100, 100}),
                          [](const testing::TestParamInfo<SteerCase> &info) { return std::string(info.param.name); });
 
 TEST_F(Monitor, ThrottleReadsAfterArmingAndTruncates)
