@@ -89,6 +89,7 @@ private:
     void initJoysticks();
     void fillControlsTab();
     void applySteerConfig();
+    void showSteerLock();
     bool customEntryChosen() const;
 
     void assignAxis(int axis);
@@ -113,6 +114,8 @@ private:
     QTimer *pollTimer;
     CController *controller;
     QPushButton *buttonRow[24];
+    // The preset files behind the entries of the preset list, in its order.
+    QStringList presetFiles;
 
     // Which entry the preset handler last applied, so construction can tell whether the entry it
     // leaves current has been applied.

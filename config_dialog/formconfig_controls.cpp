@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalBlocker>
+#include <algorithm>
 
 namespace {
 
@@ -20,12 +21,38 @@ QString presetsFolder() { return QCoreApplication::applicationDirPath() + "/../c
 
 std::string narrow(const QString &path) { return QFile::encodeName(path).toStdString(); }
 
+// Names in the order of the simulator's platform, whose file system sorts names as upper case,
+// character by character; names equal but for case come in a fixed order all the same.
+bool presetNameOrder(const QString &a, const QString &b)
+{
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        const char16_t left = a[i].toUpper().unicode();
+        const char16_t right = b[i].toUpper().unicode();
+        if (left != right)
+            return left < right;
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size();
+    return a < b;
+}
+
+// The preset files as the simulator's platform lists "*.ini": the pattern matched in any case,
+// names that begin with a dot included (they are not hidden there), folders skipped.
+QStringList presetFileNames()
+{
+    QStringList files =
+        QDir(presetsFolder()).entryList(QStringList() << "*.ini", QDir::Files | QDir::Hidden, QDir::Unsorted);
+    std::sort(files.begin(), files.end(), presetNameOrder);
+    return files;
+}
+
 } // namespace
 
 void FormConfig::fillControlsTab()
 {
-    const QStringList presets = QDir(presetsFolder()).entryList(QStringList() << "*.ini", QDir::Files, QDir::Unsorted);
-    for (const QString &file : presets)
+    presetFiles = presetFileNames();
+    for (const QString &file : presetFiles)
         ui.cmbSteerConfig->addItem(file.left(file.size() - 4));
     ui.cmbSteerConfig->addItem(customEntry);
 
@@ -55,16 +82,29 @@ void FormConfig::applySteerConfig()
     appliedSteerConfig = ui.cmbSteerConfig->currentIndex();
     appliedAsCustom = customEntryChosen();
     if (appliedAsCustom) {
+        // A user edit of the lock starts from the lock in effect.
+        showSteerLock();
         ui.tab_2->setEnabled(true);
         return;
     }
-    controller->readControls(narrow(presetsFolder() + ui.cmbSteerConfig->currentText() + ".ini"));
-    {
-        // The spin box shows the preset's lock; only the user's own edits change the model.
-        const QSignalBlocker quiet(ui.numSteerLock);
-        ui.numSteerLock->setValue(static_cast<int>(controller->steerLock));
-    }
+    // The file that was listed, whatever the case of its extension.
+    controller->readControls(narrow(presetsFolder() + presetFiles.value(appliedSteerConfig)));
+    showSteerLock();
     ui.tab_2->setEnabled(false);
+}
+
+// The model's lock, truncated toward zero, within the spin box's range (a lock that is no number
+// shows the lower end). Only the user's own edits reach the model.
+void FormConfig::showSteerLock()
+{
+    const float lock = controller->steerLock;
+    int shown = ui.numSteerLock->minimum();
+    if (lock >= ui.numSteerLock->maximum())
+        shown = ui.numSteerLock->maximum();
+    else if (lock > shown)
+        shown = static_cast<int>(lock);
+    const QSignalBlocker quiet(ui.numSteerLock);
+    ui.numSteerLock->setValue(shown);
 }
 
 void FormConfig::on_numSteerLock_valueChanged(int value)

@@ -117,19 +117,98 @@ TEST_F(ControlsTab, PresetsAreListedAndKeyboardIsChosenWithoutCtypeIni)
     writePreset("notes.txt", "not a preset");
     std::filesystem::create_directories(presets + "/folder.ini");
     open();
-    QStringList expected;
-    for (const auto &entry : std::filesystem::directory_iterator(presets))
-        if (entry.is_regular_file() && entry.path().extension() == ".ini")
-            expected << QString::fromStdString(entry.path().stem().string());
-    expected << "CUSTOM..";
-    // The folder's own listing order, not sorted.
-    EXPECT_EQ(entries(), expected);
+    EXPECT_EQ(entries(), QStringList() << "Gamepad"
+                                       << "Keyboard"
+                                       << "CUSTOM..");
     EXPECT_EQ(presetList()->currentText(), "Keyboard");
     EXPECT_EQ(model().keyboardConf, 0);
     EXPECT_EQ(model().padLayout, 0);
     EXPECT_EQ(widget<QSpinBox>("numSteerLock")->value(), 540);
     EXPECT_FALSE(customTabEnabled());
 }
+
+struct ListingCase {
+    const char *name;
+    std::vector<std::string> files;
+    std::vector<std::string> folders;
+    QStringList entries; // before "CUSTOM.."
+};
+
+void PrintTo(const ListingCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class PresetListing : public ControlsTab, public testing::WithParamInterface<ListingCase> {};
+
+TEST_P(PresetListing, ListsThePresetFilesAsTheSimulatorsPlatformDoes)
+{
+    for (const std::string &file : GetParam().files)
+        writePreset(file, preset(0, 540));
+    for (const std::string &folder : GetParam().folders)
+        std::filesystem::create_directories(presets + "/" + folder);
+    open();
+    EXPECT_EQ(entries(), QStringList(GetParam().entries) << "CUSTOM..");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PresetListing,
+    testing::Values(ListingCase{"NameOrderIgnoresCase",
+                                {"wheel.ini", "Gamepad.ini", "keyboard.ini", "Arcade.ini", "Wheel and pedals.ini"},
+                                {},
+                                // Whole file names are compared: " " comes before ".".
+                                {"Arcade", "Gamepad", "keyboard", "Wheel and pedals", "wheel"}},
+                    // Compared as upper case: "_" comes after the letters.
+                    ListingCase{"LettersBeforeUnderscore",
+                                {"Wheel_b.ini", "wheelA.ini", "Wheel.ini"},
+                                {},
+                                {"Wheel", "wheelA", "Wheel_b"}},
+                    ListingCase{"ExtensionInAnyCase",
+                                {"UPPER.INI", "Mixed.Ini", "lower.ini", "notes.txt", "old.ini.bak", "ini"},
+                                {},
+                                {"lower", "Mixed", "UPPER"}},
+                    ListingCase{"DotFilesIncluded", {".Night.ini", "Day.ini"}, {}, {".Night", "Day"}},
+                    ListingCase{"FoldersSkipped", {"Pad.ini"}, {"x.ini", "Folder.INI"}, {"Pad"}}),
+    [](const testing::TestParamInfo<ListingCase> &info) { return std::string(info.param.name); });
+
+struct ChosenFileCase {
+    const char *name;
+    const char *file;
+    const char *entry;
+};
+
+void PrintTo(const ChosenFileCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ChosenPresetFile : public ControlsTab, public testing::WithParamInterface<ChosenFileCase> {};
+
+// The entry reads the file it was listed from, on opening and when chosen later.
+TEST_P(ChosenPresetFile, ReadsTheListedFile)
+{
+    writePreset("Keyboard.ini", preset(0, 540));
+    writePreset(GetParam().file, preset(-1, 720, 3));
+    writeCfg("ctype.ini", std::string("[CONFIG]\r\nFILE=") + GetParam().entry + "\r\n");
+    open();
+    EXPECT_EQ(presetList()->currentText(), GetParam().entry);
+    EXPECT_EQ(model().steer.joy, 3);
+    EXPECT_EQ(widget<QSpinBox>("numSteerLock")->value(), 720);
+
+    chooseEntry("Keyboard");
+    EXPECT_EQ(model().steer.joy, 0);
+    chooseEntry(GetParam().entry);
+    EXPECT_EQ(model().steer.joy, 3);
+    EXPECT_EQ(model().keyboardConf, -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChosenPresetFile,
+                         testing::Values(ChosenFileCase{"UpperCaseExtension", "UPPER.INI", "UPPER"},
+                                         ChosenFileCase{"MixedCaseExtension", "Wheel.Ini", "Wheel"},
+                                         ChosenFileCase{"DotFile", ".Night.ini", ".Night"}),
+                         [](const testing::TestParamInfo<ChosenFileCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(ControlsTab, CtypeNamingCustomKeepsTheBindingsOfControlsIni)
 {
@@ -224,6 +303,48 @@ TEST_F(ControlsTab, TheUsersLockIsSavedWhileCustomIsChosen)
     EXPECT_FLOAT_EQ(model().steerLock, 540.0f);
     click("butOK");
     EXPECT_NE(cfg("controls.ini").find("\r\nLOCK=540.000000\r\n"), std::string::npos);
+}
+
+class SteerLock : public ControlsTab {
+protected:
+    QSpinBox *lockBox() { return widget<QSpinBox>("numSteerLock"); }
+    // One click on the lock's up arrow key, then OK: the LOCK line that controls.ini receives.
+    std::string savedLockAfterOneStepUp()
+    {
+        QTest::keyClick(lockBox(), Qt::Key_Up);
+        click("butOK");
+        const std::string saved = cfg("controls.ini");
+        const size_t at = saved.find("\r\nLOCK=");
+        return at == std::string::npos ? saved : saved.substr(at + 2, saved.find("\r\n", at + 2) - at - 2);
+    }
+};
+
+TEST_F(SteerLock, OpeningOnCustomShowsTheSavedLockAndOneStepUpSavesIt)
+{
+    writePreset("Wheel.ini", preset(-1, 900));
+    writeCfg("controls.ini", "[CONFIG]\r\nTYPE=-1\r\n\r\n[STEER]\r\nJOY=0\r\nAXLE=0\r\nLOCK=400.000000\r\n");
+    writeCfg("ctype.ini", "[CONFIG]\r\nFILE=CUSTOM..\r\n");
+    open();
+    EXPECT_EQ(lockBox()->value(), 400);
+    EXPECT_FLOAT_EQ(model().steerLock, 400.0f);
+    EXPECT_EQ(savedLockAfterOneStepUp(), "LOCK=420.000000");
+}
+
+// An edit made while a preset was chosen never reached the model; choosing "CUSTOM.." shows the
+// model's lock, so one step up saves that lock + 20.
+TEST_F(SteerLock, ChoosingCustomShowsTheLockInEffectAndOneStepUpSavesIt)
+{
+    writePreset("Wheel.ini", preset(-1, 900));
+    writeCfg("ctype.ini", "[CONFIG]\r\nFILE=Wheel\r\n");
+    open();
+    lockBox()->setValue(600);
+    EXPECT_FLOAT_EQ(model().steerLock, 900.0f);
+    // A lock with a fraction, as the model may hold one, is shown truncated toward zero.
+    model().steerLock = 655.7f;
+    chooseEntry("CUSTOM..");
+    EXPECT_EQ(lockBox()->value(), 655);
+    EXPECT_FLOAT_EQ(model().steerLock, 655.7f);
+    EXPECT_EQ(savedLockAfterOneStepUp(), "LOCK=675.000000");
 }
 
 TEST_F(ControlsTab, GearUpTakesBothBindingsFromTheChosenJoystick)
