@@ -67,9 +67,10 @@ void FormConfig::fillControlsTab()
             ui.cmbSteerConfig->setCurrentIndex(i);
 
     // The first entry became current while it was still the only one, and so was taken for the
-    // custom entry; the dialog must open in the state its current entry stands for.
+    // custom entry; the dialog must open in the state its current entry stands for. The custom
+    // entry, applied before controls.ini was read, is applied again for the lock read from it.
     const int current = ui.cmbSteerConfig->currentIndex();
-    if (current != appliedSteerConfig || appliedAsCustom != customEntryChosen())
+    if (current != appliedSteerConfig || appliedAsCustom || customEntryChosen())
         applySteerConfig();
 }
 

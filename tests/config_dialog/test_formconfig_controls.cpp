@@ -319,9 +319,15 @@ protected:
     }
 };
 
-TEST_F(SteerLock, OpeningOnCustomShowsTheSavedLockAndOneStepUpSavesIt)
+class SteerLockOnOpening : public SteerLock, public testing::WithParamInterface<bool> {};
+
+// With a preset listed before "CUSTOM..", and with "CUSTOM.." alone in the list.
+TEST_P(SteerLockOnOpening, OpeningOnCustomShowsTheSavedLockAndOneStepUpSavesIt)
 {
-    writePreset("Wheel.ini", preset(-1, 900));
+    if (GetParam())
+        writePreset("Wheel.ini", preset(-1, 900));
+    else
+        std::filesystem::remove_all(presets);
     writeCfg("controls.ini", "[CONFIG]\r\nTYPE=-1\r\n\r\n[STEER]\r\nJOY=0\r\nAXLE=0\r\nLOCK=400.000000\r\n");
     writeCfg("ctype.ini", "[CONFIG]\r\nFILE=CUSTOM..\r\n");
     open();
@@ -329,6 +335,11 @@ TEST_F(SteerLock, OpeningOnCustomShowsTheSavedLockAndOneStepUpSavesIt)
     EXPECT_FLOAT_EQ(model().steerLock, 400.0f);
     EXPECT_EQ(savedLockAfterOneStepUp(), "LOCK=420.000000");
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, SteerLockOnOpening, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool> &info) {
+                             return std::string(info.param ? "AfterAPreset" : "OnlyCustom");
+                         });
 
 // An edit made while a preset was chosen never reached the model; choosing "CUSTOM.." shows the
 // model's lock, so one step up saves that lock + 20.
