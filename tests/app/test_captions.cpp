@@ -20,8 +20,11 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -64,7 +67,7 @@ QStyleOptionButton buttonOption(const QAbstractButton *button)
     return option;
 }
 
-std::optional<Caption> buttonCaption(const QAbstractButton *button)
+Caption buttonCaption(const QAbstractButton *button)
 {
     const QStyleOptionButton option = buttonOption(button);
     QStyle::SubElement contents = QStyle::SE_PushButtonContents;
@@ -77,7 +80,7 @@ std::optional<Caption> buttonCaption(const QAbstractButton *button)
                    visiblePart(button, room)};
 }
 
-std::optional<Caption> labelCaption(const QLabel *label)
+Caption labelCaption(const QLabel *label)
 {
     return Caption{label->objectName(), label->text(), textSize(label, label->font(), label->text()),
                    visiblePart(label, label->contentsRect())};
@@ -85,7 +88,7 @@ std::optional<Caption> labelCaption(const QLabel *label)
 
 // The style sizes a group box's title rectangle to its text, in whatever font it draws titles
 // with; the title has the box's frame, from the title's left end on, as its room.
-std::optional<Caption> groupBoxCaption(const QGroupBox *box)
+Caption groupBoxCaption(const QGroupBox *box)
 {
     QStyleOptionGroupBox option;
     option.initFrom(box);
@@ -125,20 +128,20 @@ std::vector<Caption> shownCaptions(const QWidget *window)
     for (const QWidget *widget : window->findChildren<QWidget *>()) {
         if (!widget->isVisibleTo(window))
             continue;
-        std::optional<Caption> caption;
         if (auto *button = qobject_cast<const QAbstractButton *>(widget);
             button && !qobject_cast<const QToolButton *>(widget))
-            caption = buttonCaption(button);
+            captions.push_back(buttonCaption(button));
         else if (auto *label = qobject_cast<const QLabel *>(widget))
-            caption = labelCaption(label);
+            captions.push_back(labelCaption(label));
         else if (auto *box = qobject_cast<const QGroupBox *>(widget))
-            caption = groupBoxCaption(box);
+            captions.push_back(groupBoxCaption(box));
         else if (auto *bar = qobject_cast<const QTabBar *>(widget))
             for (const Caption &tab : tabCaptions(bar))
                 captions.push_back(tab);
-        if (caption && !caption->text.isEmpty())
-            captions.push_back(*caption);
     }
+    // Text-less widgets (the logo, the action lights) have nothing to fit.
+    captions.erase(std::remove_if(captions.begin(), captions.end(), [](const Caption &c) { return c.text.isEmpty(); }),
+                   captions.end());
     return captions;
 }
 
