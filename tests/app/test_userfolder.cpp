@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/qptconfigurator.h"
+#include "platform/qt/documentsfolder.h"
+#include "platform/standin.h"
 #include "tests/support/tempfolder.h"
 
 #include <QDir>
@@ -19,6 +21,7 @@ class UserFolderTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        installQtDocumentsFolder();
         install.makeFolder("inst/tool");
         setDocuments(install.file("Documents"));
         char cwd[4096];
@@ -26,7 +29,11 @@ protected:
         previousDirectory = cwd;
     }
 
-    void TearDown() override { ASSERT_EQ(chdir(previousDirectory.c_str()), 0); }
+    void TearDown() override
+    {
+        standin::setDocumentsFolderSource(nullptr);
+        ASSERT_EQ(chdir(previousDirectory.c_str()), 0);
+    }
 
     void setDocuments(const std::string &folder)
     {
