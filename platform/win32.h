@@ -16,6 +16,7 @@
 
 #else
 
+#include <cstdarg>
 #include <cstdint>
 #include <cstddef>
 
@@ -143,6 +144,14 @@ struct DEVMODEW {
     DWORD dmDisplayFrequency;
 };
 BOOL EnumDisplaySettingsW(LPCWSTR lpszDeviceName, DWORD iModeNum, DEVMODEW *lpDevMode);
+
+// Run-time library: numbers read and written in a locale of their own, whatever the process's is.
+struct _locale_tstruct;
+typedef _locale_tstruct *_locale_t;
+_locale_t _create_locale(int category, const char *locale);
+double _strtod_l(const char *strSource, char **endptr, _locale_t locale);
+int _vscprintf_l(const char *format, _locale_t locale, va_list argptr);
+int _vsnprintf_l(char *buffer, size_t count, const char *format, _locale_t locale, va_list argptr);
 
 // Run-time library: start a program in place of this process. Returns only when that fails.
 intptr_t _execl(const char *path, const char *arg0, ...);
