@@ -22,7 +22,8 @@ const int wineMissing = ENOPKG;
 // Windows programs begin with the "MZ" signature of their DOS header.
 bool isWindowsProgram(const char *path)
 {
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a pipe of that name cannot hold the launcher.
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
     char signature[2] = {0, 0};
@@ -41,8 +42,11 @@ const char *wineLauncher()
 
 void startThroughWine(const char *path, std::vector<char *> &argv)
 {
+    // Wine would look for a bare name on its own search path as well: the program is the one in
+    // the working directory.
+    std::string program = std::strchr(path, '/') ? path : std::string("./") + path;
     // Wine gives the program the path it starts as its first argument, so path takes arg0's place.
-    argv[0] = const_cast<char *>(path);
+    argv[0] = program.data();
     argv.insert(argv.begin(), const_cast<char *>(wineLauncher()));
     ::execvp(argv[0], argv.data());
     if (errno == ENOENT || errno == ENOTDIR || errno == EACCES)

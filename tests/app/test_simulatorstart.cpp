@@ -128,7 +128,7 @@ protected:
         const std::string installation = realPath(folder.file("inst"));
         if (std::string(c.via) == "wine")
             return "via=wine\ncwd=" + installation + "\narg=" + folder.file(c.launcher) +
-                   "\narg=qpt.exe\nprefix=" + prefix + "\n";
+                   "\narg=./qpt.exe\nprefix=" + prefix + "\n";
         if (std::string(c.via) == "direct")
             return "via=direct\ncwd=" + installation + "\narg=qpt.exe\nprefix=" + prefix + "\n";
         return "";
