@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -50,6 +49,7 @@ void qptConfigurator::resolveUserFolder()
         userFolder = "../user";
     }
 
+    createParentFolders(workingPath);
     createFolder(workingPath);
     for (const char *child : {"/cfg", "/telemetry", "/replay", "/gallery", "/logs"})
         createFolder(workingPath + child);
@@ -59,6 +59,15 @@ void qptConfigurator::createFolder(std::string path)
 {
     if (!PathFileExistsA(path.c_str()))
         CreateDirectoryA(path.c_str(), nullptr);
+}
+
+// A fresh account may have no Documents folder yet: each missing folder above the user folder is
+// made first, from the top down.
+void qptConfigurator::createParentFolders(const std::string &path)
+{
+    for (std::string::size_type end = path.find_first_of("/\\", 1); end != std::string::npos;
+         end = path.find_first_of("/\\", end + 1))
+        createFolder(path.substr(0, end));
 }
 
 void qptConfigurator::firstRunCheck()
@@ -83,9 +92,7 @@ void qptConfigurator::on_butOK_clicked()
     SetCurrentDirectoryA(narrowPath(QCoreApplication::applicationDirPath() + "/../").c_str());
     _execl("qpt.exe", "qpt.exe", static_cast<const char *>(nullptr));
     // Only reached when the simulator could not be started.
-    const int error = errno;
-    QMessageBox::warning(this, windowTitle(),
-                         QString("Could not start qpt.exe: %1").arg(QString::fromLocal8Bit(std::strerror(error))));
+    QMessageBox::warning(this, windowTitle(), QString::fromLocal8Bit(_strerror("Could not start qpt.exe")).trimmed());
     close();
 }
 

@@ -155,5 +155,8 @@ int _vsnprintf_l(char *buffer, size_t count, const char *format, _locale_t local
 
 // Run-time library: start a program in place of this process. Returns only when that fails.
 intptr_t _execl(const char *path, const char *arg0, ...);
+// strErrMsg, ": " and why the last run-time call failed, ending in a newline; only the reason
+// when strErrMsg is null. The text lives until the next call.
+char *_strerror(const char *strErrMsg);
 
 #endif

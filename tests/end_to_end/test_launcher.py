@@ -37,7 +37,10 @@ USER_TREE = ("", "cfg", "telemetry", "replay", "gallery", "logs")
 STARTER = b"\r\n[STARTER]\r\nJOY=0\r\nBUTTON=2\r\n"
 
 
-class LauncherTest(unittest.TestCase):
+class LauncherSession(unittest.TestCase):
+    """A temporary installation, the tool's processes in it and a private X server, with what a
+    user does there; the cases are in the classes below it."""
+
     def setUp(self):
         self.assertTrue(os.access(TOOL, os.X_OK), "QPT_TOOL must name the built qptconfigurator")
         self.root = e2e.temporary_root()
@@ -55,8 +58,8 @@ class LauncherTest(unittest.TestCase):
         else:
             shutil.rmtree(self.root, ignore_errors=True)
 
-    def install(self, local_user=True, presets=True, confirmed=False, root=None, tool=TOOL):
-        self.installation = e2e.Installation(root or os.path.join(self.root, "install"), tool, local_user)
+    def install(self, local_user=True, presets=True, confirmed=False, root=None, tool=TOOL, documents=True):
+        self.installation = e2e.Installation(root or os.path.join(self.root, "install"), tool, local_user, documents)
         if presets:
             self.installation.add_preset("Keyboard", files.controls_ini(files.KEYBOARD))
             self.installation.add_preset("Wheel", files.controls_ini(files.WHEEL) + STARTER)
@@ -150,6 +153,8 @@ class LauncherTest(unittest.TestCase):
         for child in USER_TREE:
             self.assertTrue(os.path.isdir(os.path.join(user, child)), "missing user folder " + child)
 
+
+class LauncherTest(LauncherSession):
     def test_first_start_opens_dialog_until_it_is_confirmed(self):
         installation = self.install()
 
