@@ -35,9 +35,16 @@ void FormConfig::fillControlsTab()
     controlType.load(settingsPath("ctype.ini"));
     const QString chosen = controlType.loaded ? QString::fromLatin1(controlType.getString("CONFIG", "FILE").c_str())
                                               : QStringLiteral("Keyboard");
+    bool listed = false;
     for (int i = 0; i < ui.cmbSteerConfig->count(); ++i)
-        if (ui.cmbSteerConfig->itemText(i) == chosen)
+        if (ui.cmbSteerConfig->itemText(i) == chosen) {
             ui.cmbSteerConfig->setCurrentIndex(i);
+            listed = true;
+        }
+    // A saved name that is no longer listed (a removed or renamed preset, a line edited by hand)
+    // keeps the saved bindings: applying some other preset would overwrite them on OK.
+    if (controlType.loaded && !listed)
+        ui.cmbSteerConfig->setCurrentIndex(ui.cmbSteerConfig->count() - 1);
 
     // The first entry became current while it was still the only one, and so was taken for the
     // custom entry; the dialog must open in the state its current entry stands for.
