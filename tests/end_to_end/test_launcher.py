@@ -287,6 +287,35 @@ class LauncherTest(unittest.TestCase):
                 self.assertEqual(sorted(os.listdir(case)), ["elsewhere", "install"])
                 tool.stop()
 
+    def test_starts_from_an_installation_whose_name_is_no_text(self):
+        # A folder name is bytes: these two are no UTF-8, so the toolkit cannot give the path as text.
+        name = b"Quellport \xff\xfe install"
+        with self.assertRaises(UnicodeDecodeError):
+            name.decode("utf-8")
+        installation = self.install(root=os.path.join(self.root, os.fsdecode(name)))
+        record = os.path.join(self.root, "simulator-record.txt")
+        installation.add_simulator(record)
+        elsewhere = os.path.join(self.root, "elsewhere")
+        os.makedirs(elsewhere)
+
+        tool = self.start(cwd=elsewhere)
+        launcher = self.wait_launcher(tool)
+        dialog = self.wait_dialog(launcher)
+        self.assert_user_tree(installation.user)
+        # The presets were listed and the keyboard preset read from the installation's content.
+        self.click_dialog(dialog, "butOK")
+        self.screen.wait_gone(dialog)
+        self.assert_settings(files.video_ini(*SCREEN_MODE, fullscreen=False, antialias=0, reflections=False),
+                             "English", files.KEYBOARD, "Keyboard")
+
+        self.click_launcher(launcher, "butOK")
+        self.assertEqual(tool.wait(), 0, tool.output())
+        with open(record, "rb") as f:
+            seen = dict(line.rstrip(b"\n").split(b"=", 1) for line in f if not line.startswith(b"arg="))
+        self.assertEqual(seen[b"cwd"], os.fsencode(os.path.realpath(installation.folder)))
+        self.assertEqual(os.listdir(elsewhere), [])
+        self.assertNotIn("user", os.listdir(self.root))
+
     def test_demo_simulator_shows_what_it_would_read(self):
         installation = self.install(confirmed=True)
         shutil.copy2(os.path.join(SOURCE, "demo", "qpt.exe"), installation.path("qpt.exe"))
