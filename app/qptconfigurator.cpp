@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "app/qptconfigurator.h"
 
+#include "config_dialog/applicationfolder.h"
 #include "config_dialog/formconfig.h"
 #include "platform/win32.h"
 #include "settings/nbinireader.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
@@ -31,7 +31,7 @@ std::string documentsFolder()
 qptConfigurator::qptConfigurator(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(parent, flags)
 {
     ui.setupUi(this);
-    SetCurrentDirectoryA(narrowPath(QCoreApplication::applicationDirPath()).c_str());
+    SetCurrentDirectoryA(applicationFolder().c_str());
     resolveUserFolder();
 }
 
@@ -89,7 +89,7 @@ void qptConfigurator::runConfigDialog()
 
 void qptConfigurator::on_butOK_clicked()
 {
-    SetCurrentDirectoryA(narrowPath(QCoreApplication::applicationDirPath() + "/../").c_str());
+    SetCurrentDirectoryA((applicationFolder() + "/../").c_str());
     _execl("qpt.exe", "qpt.exe", static_cast<const char *>(nullptr));
     // Only reached when the simulator could not be started.
     QMessageBox::warning(this, windowTitle(), QString::fromLocal8Bit(_strerror("Could not start qpt.exe")).trimmed());

@@ -3,12 +3,12 @@
 // controls files written on OK.
 #include "config_dialog/formconfig.h"
 
+#include "config_dialog/applicationfolder.h"
 #include "controller/ccontroller.h"
+#include "platform/win32.h"
 #include "settings/nbinireader.h"
 #include "settings/settingsfilewriter.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QSignalBlocker>
 
@@ -16,15 +16,31 @@ namespace {
 
 const char *const customEntry = "CUSTOM..";
 
-QString presetsFolder() { return QCoreApplication::applicationDirPath() + "/../content/system/controls_presets/"; }
+std::string presetsFolder() { return applicationFolder() + "/../content/system/controls_presets/"; }
 
 std::string narrow(const QString &path) { return QFile::encodeName(path).toStdString(); }
+
+// The files of a folder whose names match "*.ini", in the order the folder lists them.
+QStringList presetFiles(const std::string &folder)
+{
+    QStringList files;
+    struct _finddata_t found;
+    const intptr_t search = _findfirst((folder + "*.ini").c_str(), &found);
+    if (search == -1)
+        return files;
+    do {
+        if (!(found.attrib & _A_SUBDIR))
+            files << QFile::decodeName(found.name);
+    } while (_findnext(search, &found) == 0);
+    _findclose(search);
+    return files;
+}
 
 } // namespace
 
 void FormConfig::fillControlsTab()
 {
-    const QStringList presets = QDir(presetsFolder()).entryList(QStringList() << "*.ini", QDir::Files, QDir::Unsorted);
+    const QStringList presets = presetFiles(presetsFolder());
     for (const QString &file : presets)
         ui.cmbSteerConfig->addItem(file.left(file.size() - 4));
     ui.cmbSteerConfig->addItem(customEntry);
@@ -35,9 +51,16 @@ void FormConfig::fillControlsTab()
     controlType.load(settingsPath("ctype.ini"));
     const QString chosen = controlType.loaded ? QString::fromLatin1(controlType.getString("CONFIG", "FILE").c_str())
                                               : QStringLiteral("Keyboard");
+    bool listed = false;
     for (int i = 0; i < ui.cmbSteerConfig->count(); ++i)
-        if (ui.cmbSteerConfig->itemText(i) == chosen)
+        if (ui.cmbSteerConfig->itemText(i) == chosen) {
             ui.cmbSteerConfig->setCurrentIndex(i);
+            listed = true;
+        }
+    // A saved name that is no longer listed (a removed or renamed preset, a line edited by hand)
+    // keeps the saved bindings: applying some other preset would overwrite them on OK.
+    if (controlType.loaded && !listed)
+        ui.cmbSteerConfig->setCurrentIndex(ui.cmbSteerConfig->count() - 1);
 
     // The first entry became current while it was still the only one, and so was taken for the
     // custom entry; the dialog must open in the state its current entry stands for.
@@ -58,7 +81,7 @@ void FormConfig::applySteerConfig()
         ui.tab_2->setEnabled(true);
         return;
     }
-    controller->readControls(narrow(presetsFolder() + ui.cmbSteerConfig->currentText() + ".ini"));
+    controller->readControls(presetsFolder() + narrow(ui.cmbSteerConfig->currentText()) + ".ini");
     {
         // The spin box shows the preset's lock; only the user's own edits change the model.
         const QSignalBlocker quiet(ui.numSteerLock);

@@ -328,13 +328,15 @@ class Installation:
 
 
 class Tool:
-    """The tool's process, started from a working directory of its own choosing."""
+    """The tool's process, started from a working directory of its own choosing, through a wrapper
+    command when one is given."""
 
-    def __init__(self, installation, log_folder, environment, cwd=None, program=None):
+    def __init__(self, installation, log_folder, environment, cwd=None, program=None, wrapper=()):
         self.out_path = os.path.join(log_folder, "tool-%d.out" % time.monotonic_ns())
         self.out = open(self.out_path, "wb")
+        command = list(wrapper) + [program or installation.tool]
         # Nothing it starts (Wine's helper processes outlive the simulator) holds a pipe of the test.
-        self.process = subprocess.Popen([program or installation.tool], cwd=cwd or installation.root, env=environment,
+        self.process = subprocess.Popen(command, cwd=cwd or installation.root, env=environment,
                                         stdin=subprocess.DEVNULL, stdout=self.out, stderr=subprocess.STDOUT,
                                         start_new_session=True)
         self.pid = self.process.pid
@@ -362,6 +364,20 @@ class Tool:
                 self.process.kill()
                 self.process.wait()
         self.out.close()
+
+
+# Runs a command where /proc is an empty folder (a mount namespace of its own, as an unprivileged
+# user): a process there cannot read its own path from /proc/self/exe.
+WITHOUT_PROC = ("unshare", "--user", "--map-root-user", "--mount", "sh", "-c",
+                'mount -t tmpfs none /proc && exec "$@"', "sh")
+
+
+def without_proc_works():
+    try:
+        return subprocess.run(list(WITHOUT_PROC) + ["test", "!", "-e", "/proc/self"], timeout=WAIT,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
+    except OSError:
+        return False
 
 
 def temporary_root():
