@@ -6,7 +6,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <io.h>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -31,14 +36,14 @@ std::string uniqueSuffix(unsigned attempt)
     return "." + std::to_string(GetCurrentProcessId()) + "." + std::to_string(serial++) + "." + std::to_string(attempt);
 }
 
-bool writeAll(HANDLE file, const std::string &bytes)
+bool writeAll(int fd, const std::string &bytes)
 {
     for (size_t done = 0; done < bytes.size();) {
-        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 20));
-        DWORD written = 0;
-        if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr) || written == 0)
+        const unsigned chunk = static_cast<unsigned>(std::min<size_t>(bytes.size() - done, 1u << 20));
+        const int n = _write(fd, bytes.data() + done, chunk);
+        if (n <= 0)
             return false;
-        done += written;
+        done += static_cast<size_t>(n);
     }
     return true;
 }
@@ -60,36 +65,36 @@ bool isReadOnlyFile(const std::string &path)
            (attributes & FILE_ATTRIBUTE_READONLY);
 }
 
+// Through the run-time library's descriptors, so that the reasons read as those of any file the
+// run-time library opens ("No such file or directory").
 std::string writeNewFile(const std::string &prefix, const std::string &bytes, const std::string &modelledOn,
                          std::string &error)
 {
     std::string name;
-    HANDLE file = INVALID_HANDLE_VALUE;
-    for (unsigned attempt = 0; file == INVALID_HANDLE_VALUE; ++attempt) {
+    int fd = -1;
+    for (unsigned attempt = 0; fd < 0; ++attempt) {
         name = prefix + uniqueSuffix(attempt);
-        file = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        const DWORD code = GetLastError();
-        if (file == INVALID_HANDLE_VALUE &&
-            ((code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS) || attempt == 100)) {
-            error = lastErrorText();
+        fd = _open(name.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+        if (fd < 0 && (errno != EEXIST || attempt == 100)) {
+            error = std::strerror(errno);
             return std::string();
         }
     }
-    bool written = writeAll(file, bytes) && FlushFileBuffers(file);
-    std::string writeError = written ? std::string() : lastErrorText();
-    if (!CloseHandle(file) && written) {
+    bool written = writeAll(fd, bytes) && _commit(fd) == 0;
+    int writeError = errno;
+    if (_close(fd) != 0 && written) {
         written = false;
-        writeError = lastErrorText();
+        writeError = errno;
+    }
+    if (!written) {
+        _unlink(name.c_str());
+        error = std::strerror(writeError);
+        return std::string();
     }
     // The attributes stand for the mode there (hidden, archive, not indexed).
     const DWORD attributes = GetFileAttributesA(modelledOn.c_str());
-    if (written && attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
         SetFileAttributesA(name.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-    if (!written) {
-        DeleteFileA(name.c_str());
-        error = writeError;
-        return std::string();
-    }
     return name;
 }
 

@@ -61,7 +61,8 @@ ChildResult runInChild(const std::function<int(std::string &report)> &body, int 
     if (child == 0) {
         close(channel[0]);
         std::string report;
-        const int code = body(report);
+        // An exception must end the child here, not run the rest of the tests in it.
+        const int code = [&]() noexcept { return body(report); }();
         for (size_t done = 0; done < report.size();) {
             const ssize_t n = write(channel[1], report.data() + done, report.size() - done);
             if (n <= 0)

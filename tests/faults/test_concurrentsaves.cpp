@@ -44,23 +44,27 @@ bool isWholeText(const std::string &bytes)
     return bytes == withCrLf(textOf(bytes[s + saverKey.size()], round));
 }
 
-// Saves rounds texts; ends with 0 when every save said it worked, 1 with the first error in the log.
+// Saves rounds texts; ends with 0 when every save said it worked, else with 1 and the first error
+// and the count of failures in the log.
 [[noreturn]] void saveRounds(const std::string &path, char saver, const std::string &log)
 {
+    int failures = 0;
+    std::string first;
     for (int round = 0; round < rounds; ++round) {
         SettingsFileWriter writer(path);
         writer.append(textOf(saver, round));
-        if (!writer.commit()) {
-            writeFileBytes(log, "round " + std::to_string(round) + ": " + writer.error());
-            _exit(1);
-        }
+        if (!writer.commit() && failures++ == 0)
+            first = "round " + std::to_string(round) + ": " + writer.error();
     }
-    _exit(0);
+    if (failures)
+        writeFileBytes(log, std::to_string(failures) + " failed, the first " + first);
+    _exit(failures ? 1 : 0);
 }
 
 TEST(ConcurrentSaves, EveryReadIsOneWholeTextAndEverySaveLands)
 {
     TempFolder folder;
+    TempFolder logs;
     const std::string path = folder.file("controls.ini");
     writeFileBytes(path, withCrLf(textOf('0', 0)));
     ASSERT_TRUE(isWholeText(readFileBytes(path)));
@@ -71,7 +75,7 @@ TEST(ConcurrentSaves, EveryReadIsOneWholeTextAndEverySaveLands)
         savers[i] = fork();
         ASSERT_GE(savers[i], 0);
         if (savers[i] == 0)
-            saveRounds(path, names[i], folder.file(std::string("log-") + names[i]));
+            saveRounds(path, names[i], logs.file(std::string("log-") + names[i]));
     }
 
     int reads = 0;
@@ -93,7 +97,7 @@ TEST(ConcurrentSaves, EveryReadIsOneWholeTextAndEverySaveLands)
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(WIFEXITED(status[i])) << names[i];
         EXPECT_EQ(WEXITSTATUS(status[i]), 0)
-            << names[i] << ": " << readFileBytes(folder.file(std::string("log-") + names[i]));
+            << names[i] << ": " << readFileBytes(logs.file(std::string("log-") + names[i]));
     }
     const std::string last = readFileBytes(path);
     EXPECT_TRUE(last == withCrLf(textOf('A', rounds - 1)) || last == withCrLf(textOf('B', rounds - 1))) << last;

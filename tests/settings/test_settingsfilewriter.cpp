@@ -62,7 +62,12 @@ using P = std::filesystem::perms;
 INSTANTIATE_TEST_SUITE_P(Modes, ReadOnlyFile,
                          testing::Values(P::owner_read | P::group_read | P::others_read, P::owner_read,
                                          // Others may write, the owner said no.
-                                         P::owner_read | P::group_all | P::others_all));
+                                         P::owner_read | P::group_all | P::others_all),
+                         [](const testing::TestParamInfo<P> &info) {
+                             const unsigned mode = static_cast<unsigned>(info.param);
+                             return "Mode0" + std::to_string(mode >> 6 & 7) + std::to_string(mode >> 3 & 7) +
+                                    std::to_string(mode & 7);
+                         });
 
 // The temporary file is written, but it cannot replace a folder of the settings file's name.
 TEST(SettingsFileWriter, FailedReplaceRemovesTheTemporaryFileAndSaysWhy)
@@ -138,6 +143,8 @@ struct LinkCase {
     // "@" stands for the test's folder.
     std::vector<std::string> chain;
     const char *real;
+    // False: the link points to a file that is not there yet, and the save makes it.
+    bool realExists;
 };
 
 void PrintTo(const LinkCase &c, std::ostream *os)
@@ -158,7 +165,8 @@ TEST_P(LinkedFile, TheLinkStaysAndItsFileIsReplaced)
     TempFolder folder;
     folder.makeFolder("cfg");
     folder.makeFolder("dots/more");
-    folder.write(c.real, "old\r\n");
+    if (c.realExists)
+        folder.write(c.real, "old\r\n");
     std::vector<std::string> links = {folder.file("cfg/a.ini")};
     for (size_t i = 0; i < c.chain.size(); ++i) {
         std::filesystem::create_symlink(expand(c.chain[i], folder), links.back());
@@ -187,11 +195,12 @@ TEST_P(LinkedFile, TheLinkStaysAndItsFileIsReplaced)
 
 INSTANTIATE_TEST_SUITE_P(
     Links, LinkedFile,
-    testing::Values(LinkCase{"Relative", {"../dots/real.ini"}, "dots/real.ini"},
-                    LinkCase{"Absolute", {"@/dots/real.ini"}, "dots/real.ini"},
+    testing::Values(LinkCase{"Relative", {"../dots/real.ini"}, "dots/real.ini", true},
+                    LinkCase{"Absolute", {"@/dots/real.ini"}, "dots/real.ini", true},
                     // Each relative link of a chain counts from its own folder.
-                    LinkCase{"Chain", {"@/dots/link0", "more/real.ini"}, "dots/more/real.ini"},
-                    LinkCase{"ChainOfThree", {"../dots/link0", "link1", "@/dots/real.ini"}, "dots/real.ini"}),
+                    LinkCase{"Chain", {"@/dots/link0", "more/real.ini"}, "dots/more/real.ini", true},
+                    LinkCase{"ChainOfThree", {"../dots/link0", "link1", "@/dots/real.ini"}, "dots/real.ini", true},
+                    LinkCase{"ToAFileNotYetThere", {"../dots/more/real.ini"}, "dots/more/real.ini", false}),
     [](const testing::TestParamInfo<LinkCase> &info) { return std::string(info.param.name); });
 
 TEST(SettingsFileWriter, ALoopOfLinksFailsAndChangesNothing)
