@@ -72,11 +72,12 @@ void qptConfigurator::createParentFolders(const std::string &path)
 
 void qptConfigurator::firstRunCheck()
 {
-    std::FILE *video = std::fopen(narrowPath(userFolder + "/cfg/video.ini").c_str(), "rt");
-    if (video) {
-        std::fclose(video);
+    // Read as the dialog reads it: a folder, a pipe or an oversized file there counts as missing
+    // (and a pipe is never waited for).
+    NBINIReader video;
+    video.load(narrowPath(userFolder + "/cfg/video.ini"));
+    if (video.loaded)
         return;
-    }
     runConfigDialog();
 }
 

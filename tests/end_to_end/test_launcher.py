@@ -342,6 +342,36 @@ class LauncherTest(LauncherSession):
         self.assertEqual(os.listdir(elsewhere), [])
         self.assertNotIn("user", os.listdir(self.root))
 
+    def test_odd_settings_files_start_as_missing_ones(self):
+        """localUser.ini and every settings file as a folder, a FIFO without a writer, or a file
+        far larger than any settings file: the tool starts as on a first run with none of them."""
+        def make_odd(kind, path):
+            if kind == "folder":
+                os.makedirs(path)
+            elif kind == "fifo":
+                os.mkfifo(path)
+            else:
+                with open(path, "wb") as out:
+                    out.write(b"[USERFOLDER]\r\nUSELOCAL=1\r\n[VIDEO]\r\nRESX=640\r\n")
+                    out.truncate(17 * 1024 * 1024)
+
+        for kind in ("folder", "fifo", "too_large"):
+            with self.subTest(kind=kind):
+                installation = self.install(local_user=False, root=os.path.join(self.root, kind, "install"))
+                make_odd(kind, installation.path("localUser.ini"))
+                os.makedirs(installation.user_file("cfg"))
+                for name in SETTINGS:
+                    make_odd(kind, installation.user_file(os.path.join("cfg", name)))
+                tool = self.start()
+                launcher = self.wait_launcher(tool)
+                dialog = self.wait_dialog(launcher)
+                self.assert_user_tree(installation.user)
+                self.assertFalse(os.path.exists(installation.path("user")), "localUser.ini was read")
+                self.shot(kind, dialog)
+                self.screen.close_box(dialog)
+                self.screen.wait_gone(dialog)
+                self.close_and_expect_exit(tool, launcher, "Exit")
+
     def test_demo_simulator_shows_what_it_would_read(self):
         installation = self.install(confirmed=True)
         shutil.copy2(os.path.join(SOURCE, "demo", "qpt.exe"), installation.path("qpt.exe"))
