@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "app/qptconfigurator.h"
 
+#include "config_dialog/applicationfolder.h"
 #include "config_dialog/formconfig.h"
 #include "platform/win32.h"
 #include "settings/nbinireader.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -32,7 +31,7 @@ std::string documentsFolder()
 qptConfigurator::qptConfigurator(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(parent, flags)
 {
     ui.setupUi(this);
-    SetCurrentDirectoryA(narrowPath(QCoreApplication::applicationDirPath()).c_str());
+    SetCurrentDirectoryA(applicationFolder().c_str());
     resolveUserFolder();
 }
 
@@ -50,6 +49,7 @@ void qptConfigurator::resolveUserFolder()
         userFolder = "../user";
     }
 
+    createParentFolders(workingPath);
     createFolder(workingPath);
     for (const char *child : {"/cfg", "/telemetry", "/replay", "/gallery", "/logs"})
         createFolder(workingPath + child);
@@ -61,13 +61,23 @@ void qptConfigurator::createFolder(std::string path)
         CreateDirectoryA(path.c_str(), nullptr);
 }
 
+// A fresh account may have no Documents folder yet: each missing folder above the user folder is
+// made first, from the top down.
+void qptConfigurator::createParentFolders(const std::string &path)
+{
+    for (std::string::size_type end = path.find_first_of("/\\", 1); end != std::string::npos;
+         end = path.find_first_of("/\\", end + 1))
+        createFolder(path.substr(0, end));
+}
+
 void qptConfigurator::firstRunCheck()
 {
-    std::FILE *video = std::fopen(narrowPath(userFolder + "/cfg/video.ini").c_str(), "rt");
-    if (video) {
-        std::fclose(video);
+    // Read as the dialog reads it: a folder, a pipe or an oversized file there counts as missing
+    // (and a pipe is never waited for).
+    NBINIReader video;
+    video.load(narrowPath(userFolder + "/cfg/video.ini"));
+    if (video.loaded)
         return;
-    }
     runConfigDialog();
 }
 
@@ -80,12 +90,10 @@ void qptConfigurator::runConfigDialog()
 
 void qptConfigurator::on_butOK_clicked()
 {
-    SetCurrentDirectoryA(narrowPath(QCoreApplication::applicationDirPath() + "/../").c_str());
+    SetCurrentDirectoryA((applicationFolder() + "/../").c_str());
     _execl("qpt.exe", "qpt.exe", static_cast<const char *>(nullptr));
     // Only reached when the simulator could not be started.
-    const int error = errno;
-    QMessageBox::warning(this, windowTitle(),
-                         QString("Could not start qpt.exe: %1").arg(QString::fromLocal8Bit(std::strerror(error))));
+    QMessageBox::warning(this, windowTitle(), QString::fromLocal8Bit(_strerror("Could not start qpt.exe")).trimmed());
     close();
 }
 

@@ -33,6 +33,7 @@ private slots:
     void on_butCancel_clicked();
 
 private:
+    void createParentFolders(const std::string &path);
     void runConfigDialog();
 
     QString userFolder;

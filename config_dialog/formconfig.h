@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+#include <string>
+#include <vector>
 
 class CController;
 class DisplayModeList;
@@ -114,8 +116,8 @@ private:
     QTimer *pollTimer;
     CController *controller;
     QPushButton *buttonRow[24];
-    // The preset files behind the entries of the preset list, in its order.
-    QStringList presetFiles;
+    // The names of the preset files behind the entries of the preset list, in its order, as bytes.
+    std::vector<std::string> presetFiles;
 
     // Which entry the preset handler last applied, so construction can tell whether the entry it
     // leaves current has been applied.

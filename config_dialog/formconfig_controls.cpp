@@ -3,12 +3,12 @@
 // controls files written on OK.
 #include "config_dialog/formconfig.h"
 
+#include "config_dialog/applicationfolder.h"
 #include "controller/ccontroller.h"
+#include "platform/win32.h"
 #include "settings/nbinireader.h"
 #include "settings/settingsfilewriter.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QSignalBlocker>
 #include <algorithm>
@@ -17,7 +17,7 @@ namespace {
 
 const char *const customEntry = "CUSTOM..";
 
-QString presetsFolder() { return QCoreApplication::applicationDirPath() + "/../content/system/controls_presets/"; }
+std::string presetsFolder() { return applicationFolder() + "/../content/system/controls_presets/"; }
 
 std::string narrow(const QString &path) { return QFile::encodeName(path).toStdString(); }
 
@@ -38,12 +38,23 @@ bool presetNameOrder(const QString &a, const QString &b)
 }
 
 // The preset files as the simulator's platform lists "*.ini": the pattern matched in any case,
-// names that begin with a dot included (they are not hidden there), folders skipped.
-QStringList presetFileNames()
+// names that begin with a dot included, folders skipped; in that platform's name order. The names
+// stay bytes, so a file is read by the name it was listed under, whatever that name is.
+std::vector<std::string> presetFileNames(const std::string &folder)
 {
-    QStringList files =
-        QDir(presetsFolder()).entryList(QStringList() << "*.ini", QDir::Files | QDir::Hidden, QDir::Unsorted);
-    std::sort(files.begin(), files.end(), presetNameOrder);
+    std::vector<std::string> files;
+    struct _finddata_t found;
+    const intptr_t search = _findfirst((folder + "*.ini").c_str(), &found);
+    if (search == -1)
+        return files;
+    do {
+        if (!(found.attrib & _A_SUBDIR))
+            files.push_back(found.name);
+    } while (_findnext(search, &found) == 0);
+    _findclose(search);
+    std::sort(files.begin(), files.end(), [](const std::string &a, const std::string &b) {
+        return presetNameOrder(QFile::decodeName(a.c_str()), QFile::decodeName(b.c_str()));
+    });
     return files;
 }
 
@@ -51,9 +62,11 @@ QStringList presetFileNames()
 
 void FormConfig::fillControlsTab()
 {
-    presetFiles = presetFileNames();
-    for (const QString &file : presetFiles)
+    presetFiles = presetFileNames(presetsFolder());
+    for (const std::string &fileName : presetFiles) {
+        const QString file = QFile::decodeName(fileName.c_str());
         ui.cmbSteerConfig->addItem(file.left(file.size() - 4));
+    }
     ui.cmbSteerConfig->addItem(customEntry);
 
     controller->readControls(settingsPath("controls.ini"));
@@ -62,9 +75,16 @@ void FormConfig::fillControlsTab()
     controlType.load(settingsPath("ctype.ini"));
     const QString chosen = controlType.loaded ? QString::fromLatin1(controlType.getString("CONFIG", "FILE").c_str())
                                               : QStringLiteral("Keyboard");
+    bool listed = false;
     for (int i = 0; i < ui.cmbSteerConfig->count(); ++i)
-        if (ui.cmbSteerConfig->itemText(i) == chosen)
+        if (ui.cmbSteerConfig->itemText(i) == chosen) {
             ui.cmbSteerConfig->setCurrentIndex(i);
+            listed = true;
+        }
+    // A saved name that is no longer listed (a removed or renamed preset, a line edited by hand)
+    // keeps the saved bindings: applying some other preset would overwrite them on OK.
+    if (controlType.loaded && !listed)
+        ui.cmbSteerConfig->setCurrentIndex(ui.cmbSteerConfig->count() - 1);
 
     // The first entry became current while it was still the only one, and so was taken for the
     // custom entry; the dialog must open in the state its current entry stands for. The custom
@@ -89,7 +109,8 @@ void FormConfig::applySteerConfig()
         return;
     }
     // The file that was listed, whatever the case of its extension.
-    controller->readControls(narrow(presetsFolder() + presetFiles.value(appliedSteerConfig)));
+    if (appliedSteerConfig >= 0 && appliedSteerConfig < static_cast<int>(presetFiles.size()))
+        controller->readControls(presetsFolder() + presetFiles[appliedSteerConfig]);
     showSteerLock();
     ui.tab_2->setEnabled(false);
 }

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -42,6 +43,27 @@ void readAxis(const NBINIReader &in, const char *section, ControlBinding &bindin
     binding.max = in.getFloat(section, "MAX");
 }
 
+// A device name goes into its CON line as text that cannot change the file's structure: a control
+// character could end the line, and an opening bracket with a closing one after it would be found as
+// a section header by the reader's search, before the real header of that section.
+std::string nameLineText(const std::string &name)
+{
+    std::string text = name;
+    for (char &c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = ' ';
+    const std::string::size_type open = text.find('[');
+    if (open == std::string::npos || text.find(']', open + 1) == std::string::npos)
+        return text;
+    for (char &c : text) {
+        if (c == '[')
+            c = '(';
+        else if (c == ']')
+            c = ')';
+    }
+    return text;
+}
+
 // The glance values are stored as floats by older presets; they are whole numbers in the model.
 int truncated(float value)
 {
@@ -69,7 +91,7 @@ bool CController::writeControls(const std::string &path, std::string *error) con
     const int count = joystickManager ? joystickManager->getJoystickCount() : 0;
     for (int i = 0; i < count; ++i) {
         const ZJoystick *joystick = joystickManager->getJoystick(i);
-        out.print("CON%d=%s\n", i, joystick ? joystick->name.c_str() : "");
+        out.print("CON%d=%s\n", i, joystick ? nameLineText(joystick->name).c_str() : "");
     }
 
     out.print("\n[STEER]\n");

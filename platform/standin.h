@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// What feeds the stand-ins of the Windows input, clock, message box and display functions
+// What feeds the stand-ins of the Windows input, clock, message box, folder and display functions
 // where there is no Windows: the GUI installs its Qt forms at start-up, tests set them directly.
 // Windows itself needs none of this, so the header is empty there.
 #pragma once
@@ -7,6 +7,8 @@
 #ifndef _WIN32
 
 #include "platform/win32.h"
+
+#include <string>
 
 namespace standin {
 
@@ -27,6 +29,11 @@ void setTickSource(TickSource source);
 // MessageBoxA: by default the text goes to standard error and the result is IDOK.
 typedef int (*MessageBoxHandler)(HWND owner, const char *text, const char *caption, UINT type);
 void setMessageBoxHandler(MessageBoxHandler handler);
+
+// SHGetFolderPathA(CSIDL_PERSONAL): the Documents folder as an 8-bit path, empty when there is
+// none. Without a source there is none (null restores that).
+typedef std::string (*DocumentsFolderSource)();
+void setDocumentsFolderSource(DocumentsFolderSource source);
 
 // EnumDisplaySettingsW: mode number n of the display, as the driver would list it.
 typedef bool (*DisplayModeSource)(DWORD modeNumber, DEVMODEW *mode);

@@ -13,9 +13,11 @@
 #include <shlobj.h>
 #include <shlwapi.h>
 #include <process.h>
+#include <io.h>
 
 #else
 
+#include <cstdarg>
 #include <cstdint>
 #include <cstddef>
 
@@ -99,6 +101,9 @@ BOOL SetCurrentDirectoryA(LPCSTR lpPathName);
 BOOL MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags);
 BOOL DeleteFileA(LPCSTR lpFileName);
 HMODULE GetModuleHandleA(LPCSTR lpModuleName);
+// The running program's own file (hModule null) as a narrow path; a result of nSize means the
+// buffer was too small and the path is cut.
+DWORD GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize);
 
 // Time.
 DWORD GetTickCount();
@@ -144,7 +149,34 @@ struct DEVMODEW {
 };
 BOOL EnumDisplaySettingsW(LPCWSTR lpszDeviceName, DWORD iModeNum, DEVMODEW *lpDevMode);
 
+// Run-time library: numbers read and written in a locale of their own, whatever the process's is.
+struct _locale_tstruct;
+typedef _locale_tstruct *_locale_t;
+_locale_t _create_locale(int category, const char *locale);
+double _strtod_l(const char *strSource, char **endptr, _locale_t locale);
+int _vscprintf_l(const char *format, _locale_t locale, va_list argptr);
+int _vsnprintf_l(char *buffer, size_t count, const char *format, _locale_t locale, va_list argptr);
+
+// Run-time library: the entries of a folder that match a wildcard pattern, without regard to case.
+// _findfirst gives -1 when nothing matches; _findnext gives -1 after the last match.
+#define _A_NORMAL 0x00
+#define _A_SUBDIR 0x10
+struct _finddata_t {
+    unsigned attrib;
+    int64_t time_create;
+    int64_t time_access;
+    int64_t time_write;
+    unsigned long size;
+    char name[MAX_PATH];
+};
+intptr_t _findfirst(const char *filespec, struct _finddata_t *fileinfo);
+int _findnext(intptr_t handle, struct _finddata_t *fileinfo);
+int _findclose(intptr_t handle);
+
 // Run-time library: start a program in place of this process. Returns only when that fails.
 intptr_t _execl(const char *path, const char *arg0, ...);
+// strErrMsg, ": " and why the last run-time call failed, ending in a newline; only the reason
+// when strErrMsg is null. The text lives until the next call.
+char *_strerror(const char *strErrMsg);
 
 #endif

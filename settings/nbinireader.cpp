@@ -1,11 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "settings/nbinireader.h"
 
+#include "platform/settingsfiles.h"
 #include "settings/classicnumbers.h"
-
-#include <cstdio>
-#include <fstream>
-#include <vector>
 
 NBINIReader::NBINIReader() : loaded(false) {}
 
@@ -13,23 +10,12 @@ NBINIReader::~NBINIReader() {}
 
 void NBINIReader::load(const std::string &path)
 {
-    std::FILE *probe = std::fopen(path.c_str(), "rb");
-    if (!probe) {
-        loaded = false;
+    std::string bytes;
+    loaded = platform::readRegularFile(path, largestFile, bytes);
+    if (!loaded)
         return;
-    }
-    std::fclose(probe);
-
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    loaded = true;
-    std::streamoff size = in.tellg();
-    if (size < 0)
-        size = 0;
-    in.seekg(0, std::ios::beg);
-    std::vector<char> buffer(static_cast<size_t>(size) + 1, '\0');
-    in.read(buffer.data(), size);
     // The text ends at the first NUL, also one inside the file.
-    text.assign(buffer.data());
+    text.assign(bytes.c_str());
 }
 
 std::string NBINIReader::getSection(const std::string &section) const

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // Reader of every settings file. The whole file is held as one text and every query searches it
@@ -12,9 +13,13 @@ public:
     NBINIReader();
     virtual ~NBINIReader();
 
-    // Loads the file, relative to the working directory or absolute. On failure the text stays as
-    // it was and `loaded` is false.
+    // Loads the file, relative to the working directory or absolute. Only a regular file of at most
+    // `largestFile` bytes loads: anything else (no file, a folder, pipe, socket or device, a larger
+    // file) leaves the text as it was and `loaded` false, and is never waited for.
     void load(const std::string &path);
+
+    // The settings files hold a few hundred bytes; far more than that is no settings file.
+    static constexpr std::size_t largestFile = 16 * 1024 * 1024;
 
     std::string getSection(const std::string &section) const;
     std::string getString(const std::string &section, const std::string &key) const;

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "settings/settingsfilewriter.h"
 
+#include "platform/settingsfiles.h"
 #include "platform/win32.h"
 #include "settings/classicnumbers.h"
 
 #include <cerrno>
 #include <cstdarg>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -34,57 +34,22 @@ static std::string withCrLf(const std::string &text)
     return bytes;
 }
 
-static std::string describeErrno(int error) { return error ? std::strerror(error) : "unknown error"; }
-
-// Why the last file function failed: the system keeps that in errno, Windows in GetLastError.
-static std::string describeMoveFailure()
-{
-#ifdef _WIN32
-    const DWORD code = GetLastError();
-    char *text = nullptr;
-    const DWORD length =
-        FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                       nullptr, code, 0, reinterpret_cast<LPSTR>(&text), 0, nullptr);
-    std::string message = length ? std::string(text, length) : "error " + std::to_string(code);
-    LocalFree(text);
-    // The system's texts end in a line break.
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
-        message.pop_back();
-    return message;
-#else
-    return describeErrno(errno);
-#endif
-}
-
 bool SettingsFileWriter::commit()
 {
     lastError.clear();
-    const std::string temporary = filePath + ".tmp";
-    const std::string bytes = withCrLf(content);
-
-    std::FILE *file = std::fopen(temporary.c_str(), "wb");
-    if (!file) {
-        lastError = describeErrno(errno);
+    // Through a link the file it points to is replaced, so the link stays.
+    const std::string target = platform::fileBehindLinks(filePath, lastError);
+    if (!lastError.empty())
+        return false;
+    // The owner's choice holds, whoever saves: the system the files come from refuses it too.
+    if (platform::isReadOnlyFile(target)) {
+        lastError = std::strerror(EACCES);
         return false;
     }
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    int writeError = errno;
-    if (std::fflush(file) != 0 && written) {
-        written = false;
-        writeError = errno;
-    }
-    if (std::fclose(file) != 0 && written) {
-        written = false;
-        writeError = errno;
-    }
-    if (!written) {
-        lastError = describeErrno(writeError);
-        DeleteFileA(temporary.c_str());
+    const std::string temporary = platform::writeNewFile(target + ".tmp", withCrLf(content), target, lastError);
+    if (temporary.empty())
         return false;
-    }
-    errno = 0;
-    if (!MoveFileExA(temporary.c_str(), filePath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        lastError = describeMoveFailure();
+    if (!platform::replaceFile(temporary, target, lastError)) {
         DeleteFileA(temporary.c_str());
         return false;
     }

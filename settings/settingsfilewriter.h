@@ -3,9 +3,11 @@
 
 #include <string>
 
-// Writes one settings file whole: the text goes to a temporary file in the same folder, which then
-// replaces the old file, so a crash, a full disk or a killed process never leaves a file cut short.
-// Every "\n" of the text reaches the disk as CR LF, as the simulator's reader expects.
+// Writes one settings file whole: the text goes to a new temporary file of its own beside the old
+// file, which it then replaces, so a crash, a full disk, a killed process or a second process saving
+// at the same time never leaves a file cut short or mixed. A symbolic link is followed and the file
+// it points to is replaced; the replaced file's mode is kept; a file its owner made read-only is not
+// replaced. Every "\n" of the text reaches the disk as CR LF, as the simulator's reader expects.
 class SettingsFileWriter {
 public:
     explicit SettingsFileWriter(std::string path);
@@ -18,7 +20,8 @@ public:
         ;
     void append(const std::string &text);
 
-    // Writes the file. On failure the old file is untouched, `error()` says why, and false is returned.
+    // Writes the file. On failure the old file is untouched, nothing else is left in its folder,
+    // `error()` says why, and false is returned. True means this text is in the file.
     bool commit();
 
     const std::string &path() const { return filePath; }

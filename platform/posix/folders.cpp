@@ -2,11 +2,16 @@
 // Files and folders over POSIX. Paths are the platform's 8-bit file names as they are.
 #include "platform/win32.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 BOOL PathFileExistsA(LPCSTR pszPath)
 {
@@ -68,4 +73,90 @@ HMODULE GetModuleHandleA(LPCSTR lpModuleName)
     // Only the running program's own module is asked for; any stable non-null handle serves.
     static char self;
     return lpModuleName ? nullptr : reinterpret_cast<HMODULE>(&self);
+}
+
+DWORD GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize)
+{
+    if ((hModule && hModule != GetModuleHandleA(nullptr)) || !lpFilename || nSize == 0)
+        return 0;
+    // The link's target may be longer than any fixed buffer; read it whole, then cut it as
+    // Windows does.
+    std::vector<char> target(256);
+    ssize_t length;
+    while ((length = ::readlink("/proc/self/exe", target.data(), target.size())) == static_cast<ssize_t>(target.size()))
+        target.resize(target.size() * 2);
+    if (length <= 0)
+        return 0;
+    const DWORD copied = static_cast<DWORD>(length) < nSize ? static_cast<DWORD>(length) : nSize - 1;
+    std::memcpy(lpFilename, target.data(), copied);
+    lpFilename[copied] = '\0';
+    return static_cast<DWORD>(length) < nSize ? copied : nSize;
+}
+
+namespace {
+
+struct FolderSearch {
+    DIR *folder;
+    std::string path;
+    std::string pattern;
+};
+
+bool nextMatch(FolderSearch &search, struct _finddata_t *info)
+{
+    while (const dirent *entry = ::readdir(search.folder)) {
+        if (::fnmatch(search.pattern.c_str(), entry->d_name, FNM_CASEFOLD) != 0)
+            continue;
+        struct stat st;
+        if (::stat((search.path + entry->d_name).c_str(), &st) != 0)
+            continue;
+        info->attrib = S_ISDIR(st.st_mode) ? _A_SUBDIR : _A_NORMAL;
+        info->time_create = st.st_ctime;
+        info->time_access = st.st_atime;
+        info->time_write = st.st_mtime;
+        info->size = static_cast<unsigned long>(st.st_size);
+        std::snprintf(info->name, sizeof(info->name), "%s", entry->d_name);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+intptr_t _findfirst(const char *filespec, struct _finddata_t *fileinfo)
+{
+    errno = ENOENT;
+    if (!filespec || !fileinfo)
+        return -1;
+    const std::string spec = filespec;
+    const std::string::size_type slash = spec.find_last_of('/');
+    const std::string path = slash == std::string::npos ? std::string() : spec.substr(0, slash + 1);
+    DIR *folder = ::opendir(path.empty() ? "." : path.c_str());
+    if (!folder)
+        return -1;
+    FolderSearch *search = new FolderSearch{folder, path, spec.substr(path.size())};
+    if (!nextMatch(*search, fileinfo)) {
+        _findclose(reinterpret_cast<intptr_t>(search));
+        errno = ENOENT;
+        return -1;
+    }
+    return reinterpret_cast<intptr_t>(search);
+}
+
+int _findnext(intptr_t handle, struct _finddata_t *fileinfo)
+{
+    if (handle == -1 || !fileinfo || !nextMatch(*reinterpret_cast<FolderSearch *>(handle), fileinfo)) {
+        errno = ENOENT;
+        return -1;
+    }
+    return 0;
+}
+
+int _findclose(intptr_t handle)
+{
+    if (handle == -1)
+        return -1;
+    FolderSearch *search = reinterpret_cast<FolderSearch *>(handle);
+    ::closedir(search->folder);
+    delete search;
+    return 0;
 }

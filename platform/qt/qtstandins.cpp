@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/qt/qtstandins.h"
 
+#include "platform/qt/documentsfolder.h"
 #include "platform/qt/keystatefilter.h"
 #include "platform/qt/qtdisplaymodes.h"
 #include "platform/standin.h"
@@ -34,5 +35,6 @@ void installQtStandIns(QApplication &application)
     application.installEventFilter(new KeyStateFilter(&application));
     standin::setCursorSource(cursorFromQt);
     standin::setMessageBoxHandler(messageBoxFromQt);
+    installQtDocumentsFolder();
     installQtDisplayModes();
 }

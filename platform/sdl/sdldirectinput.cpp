@@ -3,6 +3,7 @@
 
 #include "platform/sdl/directinputhook.h"
 #include "platform/sdl/sdldirectinputdevice.h"
+#include "platform/sdl/sdlerror.h"
 #include "platform/sdl/sdlsubsystems.h"
 
 #include <SDL.h>
@@ -126,6 +127,8 @@ HRESULT STDMETHODCALLTYPE SdlDirectInput::EnumDevices(DWORD dwDevType, LPDIENUMD
         if (dwFlags & DIEDFL_FORCEFEEDBACK) {
             // SDL answers haptic questions only for an opened joystick.
             SDL_Joystick *probe = SDL_JoystickOpen(index);
+            if (!probe)
+                reportSdlFailure("SDL_JoystickOpen");
             bool haptic = probe && SDL_JoystickIsHaptic(probe) == SDL_TRUE;
             if (probe)
                 SDL_JoystickClose(probe);
@@ -165,8 +168,10 @@ HRESULT STDMETHODCALLTYPE SdlDirectInput::CreateDevice(REFGUID rguid, LPDIRECTIN
         if (SDL_JoystickGetDeviceInstanceID(index) != instanceId)
             continue;
         SDL_Joystick *joystick = SDL_JoystickOpen(index);
-        if (!joystick)
+        if (!joystick) {
+            reportSdlFailure("SDL_JoystickOpen");
             return DIERR_DEVICENOTREG;
+        }
         *lplpDirectInputDevice = new SdlDirectInputDevice(joystick);
         return DI_OK;
     }

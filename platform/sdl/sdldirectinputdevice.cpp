@@ -2,6 +2,7 @@
 #include "platform/sdl/sdldirectinputdevice.h"
 
 #include "platform/sdl/sdldirectinputeffect.h"
+#include "platform/sdl/sdlerror.h"
 #include "platform/sdl/sdlsubsystems.h"
 
 #include <algorithm>
@@ -224,7 +225,11 @@ HRESULT STDMETHODCALLTYPE SdlDirectInputDevice::SetProperty(REFGUID rguidProp, L
         SDL_Haptic *device = haptic();
         if (!device || !(SDL_HapticQuery(device) & SDL_HAPTIC_AUTOCENTER))
             return DIERR_UNSUPPORTED;
-        return SDL_HapticSetAutocenter(device, on ? 100 : 0) == 0 ? DI_OK : DIERR_GENERIC;
+        if (SDL_HapticSetAutocenter(device, on ? 100 : 0) != 0) {
+            reportSdlFailure("SDL_HapticSetAutocenter");
+            return DIERR_GENERIC;
+        }
+        return DI_OK;
     }
     return DIERR_UNSUPPORTED;
 }
@@ -246,8 +251,10 @@ bool SdlDirectInputDevice::refind()
         if (taken)
             continue;
         SDL_Joystick *found = SDL_JoystickOpen(index);
-        if (!found)
+        if (!found) {
+            reportSdlFailure("SDL_JoystickOpen");
             continue;
+        }
         closeHaptic();
         ++generation;
         if (joystick)
@@ -341,9 +348,11 @@ HRESULT STDMETHODCALLTYPE SdlDirectInputDevice::SetCooperativeLevel(HWND, DWORD 
 
 SDL_Haptic *SdlDirectInputDevice::haptic()
 {
-    if (!hapticDevice && SdlSubsystems::hapticAvailable() && attached()
-        && SDL_JoystickIsHaptic(joystick) == SDL_TRUE)
+    if (!hapticDevice && SdlSubsystems::hapticAvailable() && attached() && SDL_JoystickIsHaptic(joystick) == SDL_TRUE) {
         hapticDevice = SDL_HapticOpenFromJoystick(joystick);
+        if (!hapticDevice)
+            reportSdlFailure("SDL_HapticOpenFromJoystick");
+    }
     return hapticDevice;
 }
 

@@ -2,6 +2,7 @@
 #include "platform/sdl/sdldirectinputeffect.h"
 
 #include "platform/sdl/sdldirectinputdevice.h"
+#include "platform/sdl/sdlerror.h"
 
 #include <algorithm>
 
@@ -27,7 +28,11 @@ HRESULT SdlDirectInputEffect::create(LPCDIEFFECT description)
         return DIERR_UNSUPPORTED;
     SDL_HapticEffect effect = sdlEffect();
     id = SDL_HapticNewEffect(hapticDevice, &effect);
-    return id >= 0 ? DI_OK : DIERR_GENERIC;
+    if (id < 0) {
+        reportSdlFailure("SDL_HapticNewEffect");
+        return DIERR_GENERIC;
+    }
+    return DI_OK;
 }
 
 HRESULT STDMETHODCALLTYPE SdlDirectInputEffect::QueryInterface(REFIID, void **ppvObject)
@@ -96,8 +101,10 @@ HRESULT STDMETHODCALLTYPE SdlDirectInputEffect::SetParameters(LPCDIEFFECT peff, 
     take(peff, dwFlags);
     if (!(dwFlags & DIEP_NODOWNLOAD)) {
         SDL_HapticEffect effect = sdlEffect();
-        if (SDL_HapticUpdateEffect(haptic, id, &effect) != 0)
+        if (SDL_HapticUpdateEffect(haptic, id, &effect) != 0) {
+            reportSdlFailure("SDL_HapticUpdateEffect");
             return DIERR_GENERIC;
+        }
     }
     if (dwFlags & DIEP_START)
         return Start(1, 0);
@@ -112,7 +119,11 @@ HRESULT STDMETHODCALLTYPE SdlDirectInputEffect::Start(DWORD dwIterations, DWORD 
     if (dwFlags & DIES_SOLO)
         SDL_HapticStopAll(haptic);
     Uint32 iterations = dwIterations == INFINITE ? SDL_HAPTIC_INFINITY : dwIterations;
-    return SDL_HapticRunEffect(haptic, id, iterations) == 0 ? DI_OK : DIERR_GENERIC;
+    if (SDL_HapticRunEffect(haptic, id, iterations) != 0) {
+        reportSdlFailure("SDL_HapticRunEffect");
+        return DIERR_GENERIC;
+    }
+    return DI_OK;
 }
 
 HRESULT STDMETHODCALLTYPE SdlDirectInputEffect::Stop()
@@ -120,5 +131,9 @@ HRESULT STDMETHODCALLTYPE SdlDirectInputEffect::Stop()
     SDL_Haptic *haptic = liveHaptic();
     if (!haptic || id < 0)
         return DIERR_INPUTLOST;
-    return SDL_HapticStopEffect(haptic, id) == 0 ? DI_OK : DIERR_GENERIC;
+    if (SDL_HapticStopEffect(haptic, id) != 0) {
+        reportSdlFailure("SDL_HapticStopEffect");
+        return DIERR_GENERIC;
+    }
+    return DI_OK;
 }

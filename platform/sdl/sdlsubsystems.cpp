@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/sdl/sdlsubsystems.h"
 
+#include "platform/sdl/sdlerror.h"
+
 #include <SDL.h>
 
 namespace {
@@ -15,10 +17,14 @@ bool SdlSubsystems::acquire()
         return true;
     }
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0)
+    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0) {
+        reportSdlFailure("SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER)");
         return false;
+    }
     // Haptic is optional: without it a device simply has no force feedback.
     haptic = SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0;
+    if (!haptic)
+        reportSdlFailure("SDL_InitSubSystem(SDL_INIT_HAPTIC)");
     references = 1;
     return true;
 }

@@ -3,6 +3,7 @@
 // device order, read through SDL's standard controller layout.
 #include "platform/xinput.h"
 
+#include "platform/sdl/sdlerror.h"
 #include "platform/sdl/sdlsubsystems.h"
 
 #include <SDL.h>
@@ -59,6 +60,8 @@ SDL_GameController *padFor(DWORD userIndex)
         if (pad.controller)
             SDL_GameControllerClose(pad.controller);
         pad.controller = SDL_GameControllerOpen(index);
+        if (!pad.controller)
+            reportSdlFailure("SDL_GameControllerOpen");
         return pad.controller;
     }
     return nullptr;

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/qptconfigurator.h"
+#include "platform/qt/documentsfolder.h"
+#include "platform/standin.h"
 #include "tests/support/tempfolder.h"
 
 #include <QDir>
@@ -19,6 +21,7 @@ class UserFolderTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        installQtDocumentsFolder();
         install.makeFolder("inst/tool");
         setDocuments(install.file("Documents"));
         char cwd[4096];
@@ -26,11 +29,17 @@ protected:
         previousDirectory = cwd;
     }
 
-    void TearDown() override { ASSERT_EQ(chdir(previousDirectory.c_str()), 0); }
-
-    void setDocuments(const std::string &folder)
+    void TearDown() override
     {
-        install.makeFolder(folder.substr(install.path().size() + 1));
+        standin::setDocumentsFolderSource(nullptr);
+        ASSERT_EQ(chdir(previousDirectory.c_str()), 0);
+    }
+
+    // A Documents folder that Qt names whether or not it exists yet.
+    void setDocuments(const std::string &folder, bool exists = true)
+    {
+        if (exists)
+            install.makeFolder(folder.substr(install.path().size() + 1));
         documents = folder;
         const std::string config = install.file("xdg");
         install.write("xdg/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"" + folder + "\"\n");
@@ -123,6 +132,42 @@ TEST_F(UserFolderTest, SecondResolutionChangesNothing)
     resolveFromToolFolder();
     EXPECT_EQ(install.read("inst/user/cfg/lang.ini"), "[LANGUAGE]\r\nENGLISH=2\r\n");
     expectTreeBelow(install.file("inst/user"));
+}
+
+struct MissingParentCase {
+    const char *name;
+    const char *documents;
+};
+
+void PrintTo(const MissingParentCase &c, std::ostream *os) { *os << c.name; }
+
+class MissingParents : public UserFolderTest, public testing::WithParamInterface<MissingParentCase> {};
+
+// A fresh account whose Documents folder, and perhaps folders above it, do not exist yet.
+TEST_P(MissingParents, AreCreatedWithTheTree)
+{
+    setDocuments(install.file(GetParam().documents), false);
+    EXPECT_EQ(resolveFromToolFolder(), QString::fromStdString(documents + "/Quellport"));
+    expectTreeBelow(documents + "/Quellport");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MissingParents,
+                         testing::Values(MissingParentCase{"NoDocumentsFolder", "home/Documents"},
+                                         MissingParentCase{"ThreeFoldersMissing", "new home/my files/Documents"},
+                                         MissingParentCase{"DoubledSeparator", "home//Documents"}),
+                         [](const testing::TestParamInfo<MissingParentCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// As for a user folder that cannot be made: nothing is said, nothing is made, nothing is touched,
+// and the dialog's save later names the files it could not write.
+TEST_F(UserFolderTest, AParentThatCannotBeCreatedLeavesEverythingAsItWas)
+{
+    install.write("home", "a file where the home folder should be");
+    setDocuments(install.file("home/Documents"), false);
+    EXPECT_EQ(resolveFromToolFolder(), QString::fromStdString(documents + "/Quellport"));
+    EXPECT_EQ(install.read("home"), "a file where the home folder should be");
+    EXPECT_FALSE(pathExists(documents));
 }
 
 // The file system gets the platform's own encoding of the name (UTF-8 here), not Latin-1.

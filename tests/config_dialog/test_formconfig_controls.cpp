@@ -250,14 +250,44 @@ TEST_F(ControlsTab, TheFirstEntryIsLoadedWhenItStaysCurrent)
     EXPECT_FALSE(customTabEnabled());
 }
 
-TEST_F(ControlsTab, UnknownCtypeEntryKeepsTheFirstOne)
+struct UnlistedCase {
+    const char *name;
+    const char *ctype;
+};
+
+void PrintTo(const UnlistedCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class UnlistedCtypeEntry : public ControlsTab, public testing::WithParamInterface<UnlistedCase> {};
+
+// ctype.ini names no entry: the custom set-up saved in controls.ini stays in effect and is what OK
+// saves, rather than the first preset's bindings.
+TEST_P(UnlistedCtypeEntry, KeepsTheBindingsOfControlsIniThroughOk)
 {
     writePreset("Wheel.ini", preset(-1, 720, 1));
-    writeCfg("ctype.ini", "[CONFIG]\r\nFILE=Removed preset\r\n");
+    writeCfg("controls.ini", "[CONFIG]\r\nTYPE=-1\r\n\r\n[STEER]\r\nJOY=2\r\nAXLE=4\r\nFF=1\r\nLOCK=900\r\n"
+                             "\r\n[THROTTLE]\r\nJOY=3\r\nAXLE=5\r\nMIN=0.100000\r\nMAX=0.900000\r\n");
+    writeCfg("ctype.ini", GetParam().ctype);
     open();
-    EXPECT_EQ(presetList()->currentIndex(), 0);
-    EXPECT_EQ(model().steer.joy, 1);
+    EXPECT_EQ(presetList()->currentText(), "CUSTOM..");
+    EXPECT_TRUE(customTabEnabled());
+    click("butOK");
+    const std::string saved = cfg("controls.ini");
+    for (const char *line : {"[STEER]\r\nJOY=2\r\nAXLE=4\r\nFF=1\r\n", "\r\nLOCK=900.000000\r\n",
+                             "[THROTTLE]\r\nJOY=3\r\nAXLE=5\r\nMIN=0.100000\r\nMAX=0.900000\r\n"})
+        EXPECT_NE(saved.find(line), std::string::npos) << line;
+    EXPECT_EQ(cfg("ctype.ini"), "[CONFIG]\r\nFILE=CUSTOM..\r\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnlistedCtypeEntry,
+                         testing::Values(UnlistedCase{"RemovedPreset", "[CONFIG]\r\nFILE=Removed preset\r\n"},
+                                         UnlistedCase{"LineFeedEnds", "[CONFIG]\nFILE=Wheel\n"},
+                                         UnlistedCase{"CustomWithATrailingBlank", "[CONFIG]\r\nFILE=CUSTOM.. \r\n"},
+                                         UnlistedCase{"OtherCase", "[CONFIG]\r\nFILE=wheel\r\n"},
+                                         UnlistedCase{"NoFileKey", "[CONFIG]\r\n"}),
+                         [](const testing::TestParamInfo<UnlistedCase> &info) { return std::string(info.param.name); });
 
 TEST_F(ControlsTab, NoPresetsFolderLeavesOnlyCustom)
 {

@@ -155,11 +155,13 @@ TEST_F(DialogFiles, ClosingWithoutOkOnFirstRunWritesNothing)
 TEST_F(DialogFiles, AFileThatCannotBeWrittenIsReportedAndTheDialogStays)
 {
     writeCfg("lang.ini", "[LANGUAGE]\r\nENGLISH=2\r\n");
-    user.makeFolder("Quellport/cfg/lang.ini.tmp");
+    // Made read-only by its owner: refused for every user, root included.
+    std::filesystem::permissions(user.file("Quellport/cfg/lang.ini"), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
     open();
     QTest::mouseClick(widget<QRadioButton>("radItaliano"), Qt::LeftButton);
     const QString warning = answeringMessageBox([this] { pressOK(); });
-    EXPECT_TRUE(warning.contains("lang.ini")) << warning.toStdString();
+    EXPECT_TRUE(warning.contains("lang.ini: Permission denied")) << warning.toStdString();
     EXPECT_FALSE(warning.contains("video.ini")) << warning.toStdString();
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(cfg("lang.ini"), "[LANGUAGE]\r\nENGLISH=2\r\n");

@@ -245,10 +245,11 @@ class Form:
 
 class Installation:
     """A simulator installation in a temporary folder: the tool one level below it, the controls
-    presets, localUser.ini when asked for, and a private home with its XDG folders. Without a
-    tool to copy, the tool is expected in its place already (installed there)."""
+    presets, localUser.ini when asked for, and a private home with its XDG folders (all but
+    Documents, as on a fresh account, when documents is false). Without a tool to copy, the tool
+    is expected in its place already (installed there)."""
 
-    def __init__(self, root, tool, local_user=True):
+    def __init__(self, root, tool, local_user=True, documents=True):
         self.root = root
         self.folder = os.path.join(root, "Quellport Sim")
         self.tool = os.path.join(self.folder, "qptconfigurator", "qptconfigurator")
@@ -262,8 +263,11 @@ class Installation:
             self.write("localUser.ini", b"[USERFOLDER]\r\nUSELOCAL=1\r\n")
         self.user = os.path.join(self.folder, "user") if local_user else os.path.join(self.home, "Documents", "Quellport")
         runtime = os.path.join(self.home, "runtime")
-        for folder in (self.home, os.path.join(self.home, ".config"), os.path.join(self.home, ".cache"),
-                       os.path.join(self.home, ".local", "share"), runtime, os.path.join(self.home, "Documents")):
+        folders = [self.home, os.path.join(self.home, ".config"), os.path.join(self.home, ".cache"),
+                   os.path.join(self.home, ".local", "share"), runtime]
+        if documents:
+            folders.append(os.path.join(self.home, "Documents"))
+        for folder in folders:
             os.makedirs(folder, exist_ok=True)
         os.chmod(runtime, 0o700)
         self.environment = {
@@ -324,13 +328,17 @@ class Installation:
 
 
 class Tool:
-    """The tool's process, started from a working directory of its own choosing."""
+    """The tool's process, started from a working directory of its own choosing, through a wrapper
+    command when one is given."""
 
-    def __init__(self, installation, log_folder, environment, cwd=None, program=None):
+    def __init__(self, installation, log_folder, environment, cwd=None, program=None, wrapper=()):
         self.out_path = os.path.join(log_folder, "tool-%d.out" % time.monotonic_ns())
         self.out = open(self.out_path, "wb")
-        self.process = subprocess.Popen([program or installation.tool], cwd=cwd or installation.root, env=environment,
-                                        stdout=self.out, stderr=subprocess.STDOUT, start_new_session=True)
+        command = list(wrapper) + [program or installation.tool]
+        # Nothing it starts (Wine's helper processes outlive the simulator) holds a pipe of the test.
+        self.process = subprocess.Popen(command, cwd=cwd or installation.root, env=environment,
+                                        stdin=subprocess.DEVNULL, stdout=self.out, stderr=subprocess.STDOUT,
+                                        start_new_session=True)
         self.pid = self.process.pid
 
     def running(self):
@@ -356,6 +364,20 @@ class Tool:
                 self.process.kill()
                 self.process.wait()
         self.out.close()
+
+
+# Runs a command where /proc is an empty folder (a mount namespace of its own, as an unprivileged
+# user): a process there cannot read its own path from /proc/self/exe.
+WITHOUT_PROC = ("unshare", "--user", "--map-root-user", "--mount", "sh", "-c",
+                'mount -t tmpfs none /proc && exec "$@"', "sh")
+
+
+def without_proc_works():
+    try:
+        return subprocess.run(list(WITHOUT_PROC) + ["test", "!", "-e", "/proc/self"], timeout=WAIT,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
+    except OSError:
+        return False
 
 
 def temporary_root():

@@ -37,7 +37,10 @@ USER_TREE = ("", "cfg", "telemetry", "replay", "gallery", "logs")
 STARTER = b"\r\n[STARTER]\r\nJOY=0\r\nBUTTON=2\r\n"
 
 
-class LauncherTest(unittest.TestCase):
+class LauncherSession(unittest.TestCase):
+    """A temporary installation, the tool's processes in it and a private X server, with what a
+    user does there; the cases are in the classes below it."""
+
     def setUp(self):
         self.assertTrue(os.access(TOOL, os.X_OK), "QPT_TOOL must name the built qptconfigurator")
         self.root = e2e.temporary_root()
@@ -55,8 +58,8 @@ class LauncherTest(unittest.TestCase):
         else:
             shutil.rmtree(self.root, ignore_errors=True)
 
-    def install(self, local_user=True, presets=True, confirmed=False, root=None, tool=TOOL):
-        self.installation = e2e.Installation(root or os.path.join(self.root, "install"), tool, local_user)
+    def install(self, local_user=True, presets=True, confirmed=False, root=None, tool=TOOL, documents=True):
+        self.installation = e2e.Installation(root or os.path.join(self.root, "install"), tool, local_user, documents)
         if presets:
             self.installation.add_preset("Keyboard", files.controls_ini(files.KEYBOARD))
             self.installation.add_preset("Wheel", files.controls_ini(files.WHEEL) + STARTER)
@@ -79,11 +82,11 @@ class LauncherTest(unittest.TestCase):
             self.screen = e2e.Desktop(self.server.display, self.installation.environment, SHOTS)
         return self.screen
 
-    def start(self, platform="xcb", cwd=None, program=None):
+    def start(self, platform="xcb", cwd=None, program=None, wrapper=()):
         environment = dict(self.installation.environment, QT_QPA_PLATFORM=platform)
         if platform == "xcb":
             environment["DISPLAY"] = self.desktop().display
-        tool = e2e.Tool(self.installation, self.root, environment, cwd, program)
+        tool = e2e.Tool(self.installation, self.root, environment, cwd, program, wrapper)
         self.tools.append(tool)
         return tool
 
@@ -150,6 +153,8 @@ class LauncherTest(unittest.TestCase):
         for child in USER_TREE:
             self.assertTrue(os.path.isdir(os.path.join(user, child)), "missing user folder " + child)
 
+
+class LauncherTest(LauncherSession):
     def test_first_start_opens_dialog_until_it_is_confirmed(self):
         installation = self.install()
 
@@ -286,6 +291,86 @@ class LauncherTest(unittest.TestCase):
                 self.assertEqual(os.listdir(elsewhere), [])
                 self.assertEqual(sorted(os.listdir(case)), ["elsewhere", "install"])
                 tool.stop()
+
+    def install_below_a_name_that_is_no_text(self):
+        # A folder name is bytes: these two are no UTF-8, so the toolkit cannot give the path as text.
+        name = b"Quellport \xff\xfe install"
+        with self.assertRaises(UnicodeDecodeError):
+            name.decode("utf-8")
+        return self.install(root=os.path.join(self.root, os.fsdecode(name)))
+
+    def test_starts_from_an_installation_whose_name_is_no_text(self):
+        installation = self.install_below_a_name_that_is_no_text()
+        record = os.path.join(self.root, "simulator-record.txt")
+        installation.add_simulator(record)
+        elsewhere = os.path.join(self.root, "elsewhere")
+        os.makedirs(elsewhere)
+
+        tool = self.start(cwd=elsewhere)
+        launcher = self.wait_launcher(tool)
+        dialog = self.wait_dialog(launcher)
+        self.assert_user_tree(installation.user)
+        # The presets were listed and the keyboard preset read from the installation's content.
+        self.click_dialog(dialog, "butOK")
+        self.screen.wait_gone(dialog)
+        self.assert_settings(files.video_ini(*SCREEN_MODE, fullscreen=False, antialias=0, reflections=False),
+                             "English", files.KEYBOARD, "Keyboard")
+
+        self.click_launcher(launcher, "butOK")
+        self.assertEqual(tool.wait(), 0, tool.output())
+        with open(record, "rb") as f:
+            seen = dict(line.rstrip(b"\n").split(b"=", 1) for line in f if not line.startswith(b"arg="))
+        self.assertEqual(seen[b"cwd"], os.fsencode(os.path.realpath(installation.folder)))
+        self.assertEqual(os.listdir(elsewhere), [])
+        self.assertNotIn("user", os.listdir(self.root))
+
+    def test_without_a_way_to_find_its_folder_tells_why_and_ends(self):
+        if not e2e.without_proc_works():
+            self.skipTest("no unprivileged mount namespaces here")
+        installation = self.install_below_a_name_that_is_no_text()
+        elsewhere = os.path.join(self.root, "elsewhere")
+        os.makedirs(elsewhere)
+        tool = self.start(cwd=elsewhere, wrapper=e2e.WITHOUT_PROC)
+        message = self.screen.wait_window("qptConfigurator")
+        self.assertEqual(self.screen.windows(e2e.LAUNCHER_TITLE), [])
+        self.assertTrue(tool.running(), "the tool ended before the message was read")
+        self.screen.key(message, "Return", closes=True)
+        self.assertEqual(tool.wait(), 1, tool.output())
+        self.assertIn("The folder of this program cannot be found", tool.output())
+        # Nothing was made, neither in the installation nor where the tool was started.
+        self.assertFalse(os.path.exists(installation.user))
+        self.assertEqual(os.listdir(elsewhere), [])
+        self.assertNotIn("user", os.listdir(self.root))
+
+    def test_odd_settings_files_start_as_missing_ones(self):
+        """localUser.ini and every settings file as a folder, a FIFO without a writer, or a file
+        far larger than any settings file: the tool starts as on a first run with none of them."""
+        def make_odd(kind, path):
+            if kind == "folder":
+                os.makedirs(path)
+            elif kind == "fifo":
+                os.mkfifo(path)
+            else:
+                with open(path, "wb") as out:
+                    out.write(b"[USERFOLDER]\r\nUSELOCAL=1\r\n[VIDEO]\r\nRESX=640\r\n")
+                    out.truncate(17 * 1024 * 1024)
+
+        for kind in ("folder", "fifo", "too_large"):
+            with self.subTest(kind=kind):
+                installation = self.install(local_user=False, root=os.path.join(self.root, kind, "install"))
+                make_odd(kind, installation.path("localUser.ini"))
+                os.makedirs(installation.user_file("cfg"))
+                for name in SETTINGS:
+                    make_odd(kind, installation.user_file(os.path.join("cfg", name)))
+                tool = self.start()
+                launcher = self.wait_launcher(tool)
+                dialog = self.wait_dialog(launcher)
+                self.assert_user_tree(installation.user)
+                self.assertFalse(os.path.exists(installation.path("user")), "localUser.ini was read")
+                self.shot(kind, dialog)
+                self.screen.close_box(dialog)
+                self.screen.wait_gone(dialog)
+                self.close_and_expect_exit(tool, launcher, "Exit")
 
     def test_demo_simulator_shows_what_it_would_read(self):
         installation = self.install(confirmed=True)

@@ -54,7 +54,7 @@ TEST(LanguageSettingsFile, WritesTheTwoLinesExactly)
         EXPECT_EQ(folder.read("lang.ini"), "[LANGUAGE]\r\nENGLISH=" + std::to_string(code) + "\r\n");
         EXPECT_EQ(file.load(folder.file("lang.ini")), code);
     }
-    EXPECT_FALSE(folder.exists("lang.ini.tmp"));
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"lang.ini"});
 }
 
 TEST(LanguageSettingsFile, SaveIntoAMissingFolderFailsAndSaysWhy)

@@ -3,6 +3,7 @@
 #include "tests/support/tempfolder.h"
 
 #include <clocale>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -143,5 +144,46 @@ TEST(NBINIReader, FloatIgnoresTheProcessLocale)
     EXPECT_FLOAT_EQ(f, 0.75f);
     EXPECT_FLOAT_EQ(g, 1.0f);
 }
+
+// Only a regular file up to the size limit loads; anything else leaves the text of the last load.
+struct FileKindCase {
+    const char *name;
+    bool folder;
+    std::uintmax_t size;
+    bool loads;
+};
+
+void PrintTo(const FileKindCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class FileKind : public testing::TestWithParam<FileKindCase> {};
+
+TEST_P(FileKind, LoadsOnlyARegularFileUpToTheLimit)
+{
+    const FileKindCase &c = GetParam();
+    TempFolder folder;
+    folder.write("before.ini", "[A]\r\nX=7\r\n");
+    if (c.folder) {
+        folder.makeFolder("file.ini");
+    } else {
+        // The rest of the file is NULs, which end the text.
+        folder.write("file.ini", "[A]\r\nX=1\r\n");
+        std::filesystem::resize_file(folder.file("file.ini"), c.size);
+    }
+    NBINIReader reader;
+    reader.load(folder.file("before.ini"));
+    reader.load(folder.file("file.ini"));
+    EXPECT_EQ(reader.loaded, c.loads);
+    EXPECT_EQ(reader.getInt("A", "X"), c.loads ? 1 : 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FileKind,
+                         testing::Values(FileKindCase{"Folder", true, 0, false},
+                                         FileKindCase{"AtTheLimit", false, NBINIReader::largestFile, true},
+                                         FileKindCase{"OneByteOver", false, NBINIReader::largestFile + 1, false},
+                                         FileKindCase{"SeventeenMegabytes", false, 17u * 1024 * 1024, false}),
+                         [](const testing::TestParamInfo<FileKindCase> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -36,7 +36,7 @@ TEST(VideoSettingsFile, WritesTheEighteenLinesExactly)
     VideoSettingsFile file;
     ASSERT_TRUE(file.save(folder.file("video.ini"), example)) << file.error();
     EXPECT_EQ(folder.read("video.ini"), fileBytes("1280", "1024", "32", "60", "1", "2", "0"));
-    EXPECT_FALSE(folder.exists("video.ini.tmp"));
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"video.ini"});
 }
 
 TEST(VideoSettingsFile, ResetsTheFixedKeysOfAnEditedFile)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tests/support/tempfolder.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -68,6 +69,16 @@ std::string TempFolder::read(const std::string &relative) const { return readFil
 bool TempFolder::exists(const std::string &relative) const { return pathExists(file(relative)); }
 
 void TempFolder::makeFolder(const std::string &relative) const { fs::create_directories(file(relative)); }
+
+std::vector<std::string> TempFolder::entries(const std::string &relative) const
+{
+    std::vector<std::string> names;
+    std::error_code ignored;
+    for (const auto &entry : fs::directory_iterator(relative.empty() ? root : file(relative), ignored))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 std::string readFileBytes(const std::string &path)
 {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // A fresh folder below the test run's private temporary folder, removed with everything in it
 // when the object goes.
@@ -21,6 +22,8 @@ public:
     std::string read(const std::string &relative) const;
     bool exists(const std::string &relative) const;
     void makeFolder(const std::string &relative) const;
+    // The names in a folder below path() ("" for path() itself), sorted: what a save left there.
+    std::vector<std::string> entries(const std::string &relative = "") const;
 
 private:
     std::string root;
