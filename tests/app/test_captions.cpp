@@ -2,7 +2,7 @@
 // Every caption of the launcher and of the dialog fits the room its widget shows it in, in the
 // program's own font: the style's content rectangle, less whatever the widget's parents cut off.
 #include "app/qptconfigurator.h"
-#include "tests/config_dialog/dialogfixture.h"
+#include "tests/support/dialogfixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The Controller and Custom Controls tabs through the real dialog on SDL virtual joysticks.
 #include "controller/ccontroller.h"
-#include "tests/config_dialog/dialogfixture.h"
+#include "tests/support/dialogfixture.h"
 #include "tests/support/virtualjoystick.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // What the dialog reads from the settings files when it opens and what OK writes.
-#include "tests/config_dialog/dialogfixture.h"
+#include "tests/support/dialogfixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The 50 ms monitor through the real joystick library on SDL virtual joysticks.
 #include "controller/ccontroller.h"
-#include "tests/config_dialog/dialogfixture.h"
+#include "tests/support/dialogfixture.h"
 #include "tests/support/virtualjoystick.h"
 
 #include <QColor>

@@ -4,7 +4,7 @@
 #include "controller/ccontroller.h"
 #include "joystick/zdirectinput.h"
 #include "platform/sdl/directinputhook.h"
-#include "tests/joystick/fakedirectinput.h"
+#include "tests/support/fakedirectinput.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

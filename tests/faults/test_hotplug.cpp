@@ -3,7 +3,7 @@
 // user calibrates a pedal: nothing crashes, an unplugged device reads zero, and a device that is
 // back reads again at its own joystick index.
 #include "controller/ccontroller.h"
-#include "tests/config_dialog/dialogfixture.h"
+#include "tests/support/dialogfixture.h"
 #include "tests/support/virtualjoystick.h"
 
 #include <QComboBox>

@@ -3,7 +3,7 @@
 // dialog opens with it, runs its monitor and saves a sound file on OK.
 #include "controller/ccontroller.h"
 #include "joystick/zdirectinput.h"
-#include "tests/config_dialog/dialogfixture.h"
+#include "tests/support/dialogfixture.h"
 #include "tests/support/buttonreadouts.h"
 
 #include <QPushButton>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "tests/joystick/fakedirectinput.h"
+#include "tests/support/fakedirectinput.h"
 
 #include <cstring>
 
