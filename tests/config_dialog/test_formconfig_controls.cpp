@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The Controller and Custom Controls tabs through the real dialog on SDL virtual joysticks.
 #include "controller/ccontroller.h"
-#include "tests/support/dialogfixture.h"
+#include "tests/support/joystickdialogfixture.h"
 #include "tests/support/virtualjoystick.h"
 
 #include <QComboBox>
@@ -25,17 +25,11 @@ std::string preset(int type, int lock, int steerJoy = 0)
            "FACTOR=1.000000\r\nLOCK=" + std::to_string(lock) + ".000000\r\n";
 }
 
-class ControlsTab : public DialogTest {
+class ControlsTab : public JoystickDialogTest {
 protected:
     void click(const char *name) { QTest::mouseClick(widget<QAbstractButton>(name), Qt::LeftButton); }
     // Radio buttons are chosen by a click, as a user chooses them, so their slots run.
     void choose(const char *radio) { click(radio); }
-    void ticks(int count)
-    {
-        VirtualJoystick::update();
-        for (int i = 0; i < count; ++i)
-            tick();
-    }
     CController &model() { return *dialog->controllerModel(); }
     QComboBox *presetList() { return widget<QComboBox>("cmbSteerConfig"); }
     bool customTabEnabled() { return widget<QWidget>("tab_2")->isEnabled(); }

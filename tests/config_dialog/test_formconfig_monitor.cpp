@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The 50 ms monitor through the real joystick library on SDL virtual joysticks.
 #include "controller/ccontroller.h"
-#include "tests/support/dialogfixture.h"
+#include "tests/support/joystickdialogfixture.h"
 #include "tests/support/virtualjoystick.h"
 
 #include <QColor>
@@ -16,16 +16,8 @@ namespace {
 const QString yellow = "* { background-color: rgb(255,255,100) }";
 const QString grey = "* { background-color: rgb(125,125,125) }";
 
-class Monitor : public DialogTest {
+class Monitor : public JoystickDialogTest {
 protected:
-    // The first poll of a joystick acquires it and reads zero; the next ones read the device.
-    void ticks(int count = 2)
-    {
-        VirtualJoystick::update();
-        for (int i = 0; i < count; ++i)
-            tick();
-    }
-
     int bar(const char *name) { return widget<QProgressBar>(name)->value(); }
     QString style(const char *name) { return widget<QPushButton>(name)->styleSheet(); }
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "controller/ccontroller.h"
 #include "joystick/zdirectinput.h"
+#include "tests/support/capturedoutput.h"
 #include "tests/support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -279,9 +280,9 @@ TEST(ControlsFile, UnreadableFileLeavesJoystickModeAndTheBindings)
     c.steer = {4, 2, 0.0f, 0.0f};
     c.steerLock = 630.0f;
     c.cButtonUse = true;
-    testing::internal::CaptureStdout();
+    CapturedOutput output;
     c.readControls(folder.file("cfg/controls.ini"));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "controller setup load failed\n");
+    EXPECT_EQ(output.text(), "controller setup load failed\n");
     EXPECT_EQ(c.padLayout, 0);
     EXPECT_EQ(c.keyboardConf, -1);
     expectBinding(c.steer, 4, 2);
@@ -289,9 +290,9 @@ TEST(ControlsFile, UnreadableFileLeavesJoystickModeAndTheBindings)
     EXPECT_TRUE(c.cButtonUse);
 
     c.keyboardConf = 2;
-    testing::internal::CaptureStdout();
+    CapturedOutput again;
     c.readControls(folder.file("c.ini"));
-    testing::internal::GetCapturedStdout();
+    again.text();
     EXPECT_EQ(c.keyboardConf, -1);
 }
 

@@ -4,6 +4,7 @@
 // every other section of the file as the model wrote it.
 #include "controller/ccontroller.h"
 #include "joystick/zdirectinput.h"
+#include "tests/support/managerinit.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/virtualjoystick.h"
 
@@ -56,9 +57,7 @@ TEST_P(DeviceNames, CannotChangeAnyOtherSection)
     VirtualJoystick wheel("Racing Wheel", 6, 32);
     VirtualJoystick hostile(GetParam().name, 6, 32);
     ZDirectInput manager;
-    testing::internal::CaptureStdout();
-    manager.init(nullptr, nullptr);
-    testing::internal::GetCapturedStdout();
+    initCapturingOutput(manager);
     ASSERT_EQ(manager.getJoystickCount(), 2);
     ASSERT_EQ(manager.getJoystick(1)->name, GetParam().name);
 

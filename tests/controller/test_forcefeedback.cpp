@@ -5,6 +5,7 @@
 #include "joystick/zdirectinput.h"
 #include "platform/sdl/directinputhook.h"
 #include "tests/support/fakedirectinput.h"
+#include "tests/support/managerinit.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -29,9 +30,7 @@ protected:
         wheel.effectToCreate = &effect;
         wheel.escapeResult = static_cast<HRESULT>(0x80040301L);
         manager = std::make_unique<ZDirectInput>();
-        testing::internal::CaptureStdout();
-        ASSERT_TRUE(manager->init(nullptr, nullptr));
-        testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(initCapturingOutput(*manager).created);
         c.setJoystickManager(manager.get());
         c.steer = {1, 0, 0.0f, 0.0f};
         c.forceFeedback = true;

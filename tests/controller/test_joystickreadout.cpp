@@ -3,6 +3,8 @@
 #include "controller/ccontroller.h"
 #include "joystick/zdirectinput.h"
 #include "platform/standin.h"
+#include "tests/support/capturedoutput.h"
+#include "tests/support/managerinit.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/virtualjoystick.h"
 
@@ -25,9 +27,7 @@ protected:
     {
         standin::releaseAllKeys();
         manager = std::make_unique<ZDirectInput>();
-        testing::internal::CaptureStdout();
-        ASSERT_TRUE(manager->init(nullptr, nullptr));
-        testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(initCapturingOutput(*manager).created);
         ASSERT_EQ(manager->getJoystickCount(), 2);
         c.setJoystickManager(manager.get());
         poll();
@@ -275,11 +275,11 @@ TEST_F(JoystickReadout, ForceFeedbackGoesToTheSteeringJoystickOnly)
     for (const auto &cs : cases) {
         c.forceFeedback = cs.wanted;
         c.steer.joy = cs.joy;
-        testing::internal::CaptureStdout();
+        CapturedOutput output;
         c.startForceFeedback();
         c.setForce(5000);
         c.setForce(-20000);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), cs.output) << "joy " << cs.joy;
+        EXPECT_EQ(output.text(), cs.output) << "joy " << cs.joy;
     }
     EXPECT_EQ(wheel.rumbleCount(), 0);
 }
@@ -304,9 +304,7 @@ TEST_F(JoystickReadout, ControlsFileListsTheJoysticksByIndex)
 {
     VirtualJoystick third("Button Box", 0, 24);
     ZDirectInput three;
-    testing::internal::CaptureStdout();
-    three.init(nullptr, nullptr);
-    testing::internal::GetCapturedStdout();
+    initCapturingOutput(three);
     ASSERT_EQ(three.getJoystickCount(), 3);
     TempFolder folder;
     c.setJoystickManager(&three);

@@ -3,7 +3,7 @@
 // user calibrates a pedal: nothing crashes, an unplugged device reads zero, and a device that is
 // back reads again at its own joystick index.
 #include "controller/ccontroller.h"
-#include "tests/support/dialogfixture.h"
+#include "tests/support/joystickdialogfixture.h"
 #include "tests/support/virtualjoystick.h"
 
 #include <QComboBox>
@@ -15,23 +15,15 @@ namespace {
 
 const int rounds = 100;
 
-class HotPlug : public DialogTest {
+class HotPlug : public JoystickDialogTest {
 protected:
     void SetUp() override
     {
-        DialogTest::SetUp();
+        JoystickDialogTest::SetUp();
         // Steering on the wheel's X axis, the throttle on the pedals' Y axis, assigned by hand.
         writeCfg("controls.ini", "[CONFIG]\r\nTYPE=-1\r\n\r\n[STEER]\r\nJOY=0\r\nAXLE=0\r\nLOCK=900\r\n\r\n"
                                  "[THROTTLE]\r\nJOY=1\r\nAXLE=1\r\nMIN=-1.000000\r\nMAX=1.000000\r\n");
         writeCfg("ctype.ini", "[CONFIG]\r\nFILE=CUSTOM..\r\n");
-    }
-
-    // The first poll of a device that is back finds it again and reads zero; the next ones read it.
-    void ticks(int count)
-    {
-        VirtualJoystick::update();
-        for (int i = 0; i < count; ++i)
-            tick();
     }
 
     int bar(const char *name) { return widget<QProgressBar>(name)->value(); }

@@ -4,7 +4,9 @@
 #include "joystick/zdirectinput.h"
 #include "platform/sdl/directinputhook.h"
 #include "platform/standin.h"
+#include "tests/support/capturedoutput.h"
 #include "tests/support/fakedirectinput.h"
+#include "tests/support/managerinit.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -72,9 +74,9 @@ protected:
     std::string init(HINSTANCE instance = nullptr)
     {
         manager = std::make_unique<ZDirectInput>();
-        testing::internal::CaptureStdout();
-        initResult = manager->init(instance, dialogWindow());
-        return testing::internal::GetCapturedStdout();
+        const ManagerInit init = initCapturingOutput(*manager, instance, dialogWindow());
+        initResult = init.created;
+        return init.output;
     }
 
     // The log from the first entry that contains `from` on.
@@ -251,9 +253,9 @@ TEST_F(JoystickFake, CreatedEffectPassesMagnitudesAndIsReleasedInOrder)
     ZJoystick *joystick = manager->getJoystick(0);
 
     log.calls.clear();
-    testing::internal::CaptureStdout();
+    CapturedOutput output;
     joystick->createFFEffect();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(output.text(), "");
     EXPECT_EQ(joystick->effect, &effect);
     EXPECT_THAT(log.calls, ElementsAre("device0 SetProperty autocenter", "device0 CreateEffect", "effect Start"));
     ASSERT_EQ(device.autoCenters.size(), 1u);
@@ -300,9 +302,9 @@ TEST_F(JoystickFake, EffectThatCannotBeCreatedLeavesNothingToDrive)
     addDevice("Pedals", {{GUID_XAxis, 0x102}});
     init();
     ZJoystick *joystick = manager->getJoystick(0);
-    testing::internal::CaptureStdout();
+    CapturedOutput output;
     joystick->createFFEffect();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error creating FF effect\n");
+    EXPECT_EQ(output.text(), "Error creating FF effect\n");
     EXPECT_EQ(joystick->effect, nullptr);
     log.calls.clear();
     joystick->setFFForce(5000);

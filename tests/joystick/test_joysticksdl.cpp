@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The joystick library on the SDL stand-in, driven by SDL virtual joysticks.
 #include "joystick/zdirectinput.h"
+#include "tests/support/capturedoutput.h"
+#include "tests/support/managerinit.h"
 #include "tests/support/virtualjoystick.h"
 
 #include <gtest/gtest.h>
@@ -20,12 +22,10 @@ HWND testWindow()
 std::unique_ptr<ZDirectInput> initialised(std::string *output = nullptr)
 {
     auto manager = std::make_unique<ZDirectInput>();
-    testing::internal::CaptureStdout();
-    bool created = manager->init(nullptr, testWindow());
-    std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(created);
+    const ManagerInit init = initCapturingOutput(*manager, nullptr, testWindow());
+    EXPECT_TRUE(init.created);
     if (output)
-        *output = printed;
+        *output = init.output;
     return manager;
 }
 
@@ -285,11 +285,11 @@ TEST(JoystickSdl, DeviceWithoutHapticCannotCreateTheEffect)
     auto manager = initialised();
     ZJoystick *joystick = manager->getJoystick(0);
     ASSERT_NE(joystick, nullptr);
-    testing::internal::CaptureStdout();
+    CapturedOutput output;
     joystick->createFFEffect();
     joystick->setFFForce(5000);
     joystick->startFFEffect();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error creating FF effect\n");
+    EXPECT_EQ(output.text(), "Error creating FF effect\n");
     EXPECT_EQ(joystick->effect, nullptr);
     pollTwice(*manager);
     EXPECT_EQ(joystick->getX(), 0.0f);

@@ -7,6 +7,7 @@
 #include "platform/directinput.h"
 #include "platform/win32.h"
 #include "platform/xinput.h"
+#include "tests/support/managerinit.h"
 
 #include <gtest/gtest.h>
 
@@ -27,11 +28,9 @@ BOOL CALLBACK collectDevice(LPCDIDEVICEINSTANCEA device, LPVOID context)
 TEST(RealDirectInput, InitCreatesTheObjectAndListsNoJoystick)
 {
     ZDirectInput manager;
-    testing::internal::CaptureStdout();
-    const bool created = manager.init(thisModule(), nullptr);
-    const std::string output = testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(created);
-    EXPECT_EQ(output, "DirectInput initalized\n");
+    const ManagerInit init = initCapturingOutput(manager, thisModule());
+    ASSERT_TRUE(init.created);
+    EXPECT_EQ(init.output, "DirectInput initalized\n");
     EXPECT_EQ(manager.getJoystickCount(), 0);
     EXPECT_TRUE(manager.joysticks.empty());
     for (int index : {0, 1, -1})
@@ -75,9 +74,7 @@ TEST(RealXInput, NoPadIsConnected)
 TEST(RealXInput, PadReadoutsReadAtRestWithoutAPad)
 {
     ZDirectInput manager;
-    testing::internal::CaptureStdout();
-    ASSERT_TRUE(manager.init(thisModule(), nullptr));
-    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(initCapturingOutput(manager, thisModule()).created);
     CController c;
     c.setJoystickManager(&manager);
     for (int layout = 1; layout <= 5; ++layout) {
