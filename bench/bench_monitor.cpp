@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // One tick of the dialog's 50 ms monitor on SDL virtual joysticks, and the dialog's construction.
-#include "bench/benchenvironment.h"
 #include "config_dialog/formconfig.h"
 #include "controller/ccontroller.h"
+#include "tests/support/testenvironment.h"
 #include "tests/support/virtualjoystick.h"
 
 #include <QCoreApplication>
@@ -16,8 +16,6 @@
 #include <string>
 #include <vector>
 
-extern BenchEnvironment *benchEnvironment;
-
 namespace {
 
 // A user folder with cfg/, the joysticks attached before the dialog exists (as when the user
@@ -27,8 +25,8 @@ public:
     explicit MonitorRig(int joystickCount)
     {
         static int serial = 0;
-        userFolder = benchEnvironment->makeFolder("user" + std::to_string(++serial) + "/Quellport");
-        const std::string cfg = benchEnvironment->makeFolder("user" + std::to_string(serial) + "/Quellport/cfg");
+        userFolder = makePrivateFolder("user" + std::to_string(++serial) + "/Quellport");
+        const std::string cfg = makePrivateFolder("user" + std::to_string(serial) + "/Quellport/cfg");
         // A custom assignment, so the Custom Controls tab is in use.
         std::FILE *ctype = std::fopen((cfg + "/ctype.ini").c_str(), "wb");
         if (ctype) {
@@ -133,8 +131,8 @@ BENCHMARK(BM_MonitorTick)
 void BM_DialogConstruction(benchmark::State &state)
 {
     MonitorRig rig(static_cast<int>(state.range(0)));
-    const std::string userFolder = benchEnvironment->makeFolder("construction/Quellport");
-    benchEnvironment->makeFolder("construction/Quellport/cfg");
+    const std::string userFolder = makePrivateFolder("construction/Quellport");
+    makePrivateFolder("construction/Quellport/cfg");
     for (auto _ : state) {
         auto dialog = std::make_unique<FormConfig>(nullptr, QString::fromStdString(userFolder));
         benchmark::DoNotOptimize(dialog.get());

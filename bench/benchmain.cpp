@@ -1,20 +1,17 @@
 // SPDX-License-Identifier: MIT
 // The main of the in-process benchmarks: a private home, the offscreen platform, the dialog font
 // and the Qt forms of the stand-ins, as the program installs them.
-#include "bench/benchenvironment.h"
 #include "platform/qt/dialogfont.h"
 #include "platform/qt/qtstandins.h"
+#include "tests/support/testenvironment.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 
-BenchEnvironment *benchEnvironment = nullptr;
-
 int main(int argc, char **argv)
 {
-    BenchEnvironment environment;
-    benchEnvironment = &environment;
+    PrivateEnvironment environment;
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // A window repaints 5 ms after the first change by default; at 0 the repaint a tick causes
     // happens in the processEvents() right after it, so the benchmarks that include it time it.

@@ -7,7 +7,7 @@
 //
 // usage: qptbench_startup BASELINE TOOL MARKLIB PRESETS ROUNDS
 // Prints Markdown table rows: | measure | value | target | result |
-#include "bench/benchenvironment.h"
+#include "tests/support/testenvironment.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -249,9 +249,9 @@ int main(int argc, char **argv)
     const std::string baseline = argv[1];
     const std::string markLibrary = fs::absolute(argv[3]).string();
     const int rounds = std::max(1, std::atoi(argv[5]));
-    BenchEnvironment environment;
-    const std::string launcher = makeInstallation(environment.makeFolder("launcher"), argv[2], argv[4], true);
-    const std::string dialog = makeInstallation(environment.makeFolder("firstrun"), argv[2], argv[4], false);
+    PrivateEnvironment environment;
+    const std::string launcher = makeInstallation(makePrivateFolder("launcher"), argv[2], argv[4], true);
+    const std::string dialog = makeInstallation(makePrivateFolder("firstrun"), argv[2], argv[4], false);
 
     struct Kind {
         std::string program;

@@ -69,8 +69,10 @@ void setUpPrivateEnvironment()
     // SDL must never take a real controller of the machine into a test.
     setenv("SDL_JOYSTICK_DISABLE_UDEV", "1", 1);
     setenv("SDL_JOYSTICK_HIDAPI", "0", 0);
+#ifdef QPT_TEST_LOCPATH
     // Holds a locale whose decimal point is a comma, for the tests that prove the files ignore it.
     setenv("LOCPATH", QPT_TEST_LOCPATH, 1);
+#endif
 }
 
 #endif
@@ -92,3 +94,11 @@ extern "C" const char *__lsan_default_suppressions()
 extern "C" const char *__ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 
 std::string privateHome() { return home; }
+
+std::string makePrivateFolder(const std::string &relative) { return makeFolder(home + "/" + relative); }
+
+PrivateEnvironment::~PrivateEnvironment()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
+}
