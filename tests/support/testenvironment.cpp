@@ -77,25 +77,24 @@ void setUpPrivateEnvironment()
 
 #endif
 
+#ifdef QPT_LSAN_HEADER
+#include QPT_LSAN_HEADER
+
 // Sanitizer runs: leaks inside the libraries the tool is built on are theirs, never ours.
 extern "C" const char *__lsan_default_suppressions()
 {
-    return "leak:libfontconfig\n"
-           "leak:libQt6Core\n"
-           "leak:libQt6Gui\n"
-           "leak:libQt6Widgets\n"
-           "leak:libQt6XcbQpa\n"
-           "leak:libdbus\n"
-           "leak:libSDL2\n"
-           "leak:libX11\n"
-           "leak:libxcb\n";
+    return lsanSuppressions;
 }
+#endif
 
 extern "C" const char *__ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 
 std::string privateHome() { return home; }
 
-std::string makePrivateFolder(const std::string &relative) { return makeFolder(home + "/" + relative); }
+std::string makePrivateFolder(const std::string &relative)
+{
+    return makeFolder(home + "/" + relative);
+}
 
 PrivateEnvironment::~PrivateEnvironment()
 {
