@@ -3,8 +3,8 @@
 // dialog opens with it, runs its monitor and saves a sound file on OK.
 #include "controller/ccontroller.h"
 #include "joystick/zdirectinput.h"
-#include "tests/support/dialogfixture.h"
 #include "tests/support/buttonreadouts.h"
+#include "tests/support/dialogfixture.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // OK on the real dialog when the settings folder cannot take the files: every file is named in the
 // warning, the dialog stays open, and the files that were there are left as they were.
-#include "tests/support/dialogfixture.h"
 #include "tests/faults/forkedchild.h"
+#include "tests/support/dialogfixture.h"
 #include "tests/support/testenvironment.h"
 
 #include <QPushButton>

@@ -17,22 +17,55 @@
 namespace {
 
 #ifdef _WIN32
-int descriptor(FILE *stream) { return _fileno(stream); }
-int duplicate(int fd) { return _dup(fd); }
-int redirect(int from, int to) { return _dup2(from, to); }
-void closeDescriptor(int fd) { _close(fd); }
-int processId() { return _getpid(); }
+int descriptor(FILE *stream)
+{
+    return _fileno(stream);
+}
+int duplicate(int fd)
+{
+    return _dup(fd);
+}
+int redirect(int from, int to)
+{
+    return _dup2(from, to);
+}
+void closeDescriptor(int fd)
+{
+    _close(fd);
+}
+int processId()
+{
+    return _getpid();
+}
 int createNew(const std::string &path)
 {
     return _open(path.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
 }
 #else
-int descriptor(FILE *stream) { return fileno(stream); }
-int duplicate(int fd) { return dup(fd); }
-int redirect(int from, int to) { return dup2(from, to); }
-void closeDescriptor(int fd) { close(fd); }
-int processId() { return getpid(); }
-int createNew(const std::string &path) { return open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0600); }
+int descriptor(FILE *stream)
+{
+    return fileno(stream);
+}
+int duplicate(int fd)
+{
+    return dup(fd);
+}
+int redirect(int from, int to)
+{
+    return dup2(from, to);
+}
+void closeDescriptor(int fd)
+{
+    close(fd);
+}
+int processId()
+{
+    return getpid();
+}
+int createNew(const std::string &path)
+{
+    return open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0600);
+}
 #endif
 
 } // namespace
@@ -59,7 +92,10 @@ CapturedOutput::CapturedOutput(FILE *stream) : stream(stream)
     closeDescriptor(file);
 }
 
-CapturedOutput::~CapturedOutput() { text(); }
+CapturedOutput::~CapturedOutput()
+{
+    text();
+}
 
 std::string CapturedOutput::text()
 {
