@@ -7,68 +7,13 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+// The C run-time library's POSIX names, which Windows' has too.
 #ifdef _WIN32
 #include <io.h>
 #include <process.h>
 #else
 #include <unistd.h>
 #endif
-
-namespace {
-
-#ifdef _WIN32
-int descriptor(FILE *stream)
-{
-    return _fileno(stream);
-}
-int duplicate(int fd)
-{
-    return _dup(fd);
-}
-int redirect(int from, int to)
-{
-    return _dup2(from, to);
-}
-void closeDescriptor(int fd)
-{
-    _close(fd);
-}
-int processId()
-{
-    return _getpid();
-}
-int createNew(const std::string &path)
-{
-    return _open(path.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
-}
-#else
-int descriptor(FILE *stream)
-{
-    return fileno(stream);
-}
-int duplicate(int fd)
-{
-    return dup(fd);
-}
-int redirect(int from, int to)
-{
-    return dup2(from, to);
-}
-void closeDescriptor(int fd)
-{
-    close(fd);
-}
-int processId()
-{
-    return getpid();
-}
-int createNew(const std::string &path)
-{
-    return open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0600);
-}
-#endif
-
-} // namespace
 
 CapturedOutput::CapturedOutput(FILE *stream) : stream(stream)
 {
@@ -82,14 +27,14 @@ CapturedOutput::CapturedOutput(FILE *stream) : stream(stream)
     for (int attempt = 0; file < 0; ++attempt) {
         if (attempt == 1000)
             std::abort();
-        path = (base / ("qpt-output-" + std::to_string(processId()) + "-" + std::to_string(serial++))).string();
-        file = createNew(path);
+        path = (base / ("qpt-output-" + std::to_string(getpid()) + "-" + std::to_string(serial++))).string();
+        file = open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY, S_IRUSR | S_IWUSR);
     }
     std::fflush(stream);
-    saved = duplicate(descriptor(stream));
-    if (saved < 0 || redirect(file, descriptor(stream)) < 0)
+    saved = dup(fileno(stream));
+    if (saved < 0 || dup2(file, fileno(stream)) < 0)
         std::abort();
-    closeDescriptor(file);
+    close(file);
 }
 
 CapturedOutput::~CapturedOutput()
@@ -102,8 +47,8 @@ std::string CapturedOutput::text()
     if (saved < 0)
         return "";
     std::fflush(stream);
-    redirect(saved, descriptor(stream));
-    closeDescriptor(saved);
+    dup2(saved, fileno(stream));
+    close(saved);
     saved = -1;
     // Read as text, as it was written: on Windows the stream wrote "\r\n" for every "\n".
     std::ostringstream written;
