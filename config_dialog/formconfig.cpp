@@ -219,10 +219,10 @@ bool FormConfig::saveVideoSettings(QStringList &failures)
     values.fullscreen = ui.chkFullscreen->isChecked() ? 1 : 0;
     values.antialias = ui.cmbAntialias->currentIndex();
     values.disableReflections = ui.chkReflections->isChecked() ? 0 : 1;
-    VideoSettingsFile file;
-    if (file.save(settingsPath("video.ini"), values))
+    std::string error;
+    if (VideoSettingsFile().save(settingsPath("video.ini"), values, &error))
         return true;
-    failures << QStringLiteral("%1/cfg/video.ini: %2").arg(userFolder, QString::fromLocal8Bit(file.error().c_str()));
+    failures << QStringLiteral("%1/cfg/video.ini: %2").arg(userFolder, QString::fromLocal8Bit(error.c_str()));
     return false;
 }
 
@@ -236,10 +236,10 @@ bool FormConfig::saveLanguageSettings(QStringList &failures)
         code = 1;
     else if (ui.radGerman->isChecked())
         code = 2;
-    LanguageSettingsFile file;
-    if (file.save(settingsPath("lang.ini"), code))
+    std::string error;
+    if (LanguageSettingsFile().save(settingsPath("lang.ini"), code, &error))
         return true;
-    failures << QStringLiteral("%1/cfg/lang.ini: %2").arg(userFolder, QString::fromLocal8Bit(file.error().c_str()));
+    failures << QStringLiteral("%1/cfg/lang.ini: %2").arg(userFolder, QString::fromLocal8Bit(error.c_str()));
     return false;
 }
 

@@ -225,9 +225,10 @@ bool FormConfig::saveControlType(QStringList &failures)
     file.print("[CONFIG]\n");
     // Latin-1 as the simulator reads it; a character outside it becomes "?".
     file.print("FILE=%s\n", ui.cmbSteerConfig->currentText().toLatin1().constData());
-    if (file.commit())
+    std::string error;
+    if (file.commit(&error))
         return true;
-    failures << QStringLiteral("%1/cfg/ctype.ini: %2").arg(userFolder, QString::fromLocal8Bit(file.error().c_str()));
+    failures << QStringLiteral("%1/cfg/ctype.ini: %2").arg(userFolder, QString::fromLocal8Bit(error.c_str()));
     return false;
 }
 
