@@ -6,12 +6,12 @@
 #include "config_dialog/applicationfolder.h"
 #include "controller/ccontroller.h"
 #include "platform/win32.h"
-#include "settings/nbinireader.h"
-#include "settings/settingsfilewriter.h"
+#include "settings/controltypefile.h"
 
 #include <QFile>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -71,10 +71,8 @@ void FormConfig::fillControlsTab()
 
     controller->readControls(settingsPath("controls.ini"));
 
-    NBINIReader controlType;
-    controlType.load(settingsPath("ctype.ini"));
-    const QString chosen = controlType.loaded ? QString::fromLatin1(controlType.getString("CONFIG", "FILE").c_str())
-                                              : QStringLiteral("Keyboard");
+    const std::optional<std::string> stored = ControlTypeFile().load(settingsPath("ctype.ini"));
+    const QString chosen = stored ? QString::fromLatin1(stored->c_str()) : QStringLiteral("Keyboard");
     bool listed = false;
     for (int i = 0; i < ui.cmbSteerConfig->count(); ++i)
         if (ui.cmbSteerConfig->itemText(i) == chosen) {
@@ -83,7 +81,7 @@ void FormConfig::fillControlsTab()
         }
     // A saved name that is no longer listed (a removed or renamed preset, a line edited by hand)
     // keeps the saved bindings: applying some other preset would overwrite them on OK.
-    if (controlType.loaded && !listed)
+    if (stored && !listed)
         ui.cmbSteerConfig->setCurrentIndex(ui.cmbSteerConfig->count() - 1);
 
     // The first entry became current while it was still the only one, and so was taken for the
@@ -221,12 +219,10 @@ bool FormConfig::saveControls(QStringList &failures)
 
 bool FormConfig::saveControlType(QStringList &failures)
 {
-    SettingsFileWriter file(settingsPath("ctype.ini"));
-    file.print("[CONFIG]\n");
     // Latin-1 as the simulator reads it; a character outside it becomes "?".
-    file.print("FILE=%s\n", ui.cmbSteerConfig->currentText().toLatin1().constData());
+    const std::string entry = ui.cmbSteerConfig->currentText().toLatin1().toStdString();
     std::string error;
-    if (file.commit(&error))
+    if (ControlTypeFile().save(settingsPath("ctype.ini"), entry, &error))
         return true;
     failures << QStringLiteral("%1/cfg/ctype.ini: %2").arg(userFolder, QString::fromLocal8Bit(error.c_str()));
     return false;

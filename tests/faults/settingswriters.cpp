@@ -2,8 +2,8 @@
 #include "tests/faults/settingswriters.h"
 
 #include "controller/ccontroller.h"
+#include "settings/controltypefile.h"
 #include "settings/languagesettingsfile.h"
-#include "settings/settingsfilewriter.h"
 #include "settings/videosettingsfile.h"
 #include "tests/support/tempfolder.h"
 
@@ -37,10 +37,7 @@ bool saveControls(const std::string &path, int content, std::string &error)
 
 bool saveControlType(const std::string &path, int content, std::string &error)
 {
-    SettingsFileWriter file(path);
-    file.print("[CONFIG]\n");
-    file.print("FILE=%s\n", content ? "Wheel and pedals" : "CUSTOM..");
-    return file.commit(&error);
+    return ControlTypeFile().save(path, content ? "Wheel and pedals" : "CUSTOM..", &error);
 }
 
 } // namespace
