@@ -103,6 +103,11 @@ std::string FormConfig::settingsPath(const char *file) const
     return QFile::encodeName(userFolder + "/cfg/" + file).toStdString();
 }
 
+QString FormConfig::saveFailure(const char *file, const std::string &error) const
+{
+    return QStringLiteral("%1/cfg/%2: %3").arg(userFolder, QLatin1String(file), QString::fromLocal8Bit(error.c_str()));
+}
+
 void FormConfig::fillVideoTab()
 {
     displayModes = new DisplayModeList();
@@ -222,7 +227,7 @@ bool FormConfig::saveVideoSettings(QStringList &failures)
     std::string error;
     if (VideoSettingsFile().save(settingsPath("video.ini"), values, &error))
         return true;
-    failures << QStringLiteral("%1/cfg/video.ini: %2").arg(userFolder, QString::fromLocal8Bit(error.c_str()));
+    failures << saveFailure("video.ini", error);
     return false;
 }
 
@@ -239,7 +244,7 @@ bool FormConfig::saveLanguageSettings(QStringList &failures)
     std::string error;
     if (LanguageSettingsFile().save(settingsPath("lang.ini"), code, &error))
         return true;
-    failures << QStringLiteral("%1/cfg/lang.ini: %2").arg(userFolder, QString::fromLocal8Bit(error.c_str()));
+    failures << saveFailure("lang.ini", error);
     return false;
 }
 

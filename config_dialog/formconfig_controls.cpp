@@ -213,7 +213,7 @@ bool FormConfig::saveControls(QStringList &failures)
     std::string error;
     if (controller->writeControls(settingsPath("controls.ini"), &error))
         return true;
-    failures << QStringLiteral("%1/cfg/controls.ini: %2").arg(userFolder, QString::fromLocal8Bit(error.c_str()));
+    failures << saveFailure("controls.ini", error);
     return false;
 }
 
@@ -224,7 +224,7 @@ bool FormConfig::saveControlType(QStringList &failures)
     std::string error;
     if (ControlTypeFile().save(settingsPath("ctype.ini"), entry, &error))
         return true;
-    failures << QStringLiteral("%1/cfg/ctype.ini: %2").arg(userFolder, QString::fromLocal8Bit(error.c_str()));
+    failures << saveFailure("ctype.ini", error);
     return false;
 }
 
