@@ -3,12 +3,12 @@
 #include "config_dialog/formconfig.h"
 
 #include "config_dialog/displaymodelist.h"
+#include "config_dialog/installationpaths.h"
 #include "controller/ccontroller.h"
 #include "platform/win32.h"
 #include "settings/languagesettingsfile.h"
 #include "settings/videosettingsfile.h"
 
-#include <QFile>
 #include <QMessageBox>
 #include <QPalette>
 #include <QProgressBar>
@@ -100,7 +100,7 @@ FormConfig::~FormConfig()
 
 std::string FormConfig::settingsPath(const char *file) const
 {
-    return QFile::encodeName(userFolder + "/cfg/" + file).toStdString();
+    return toNarrowPath(userFolder + "/cfg/" + file);
 }
 
 QString FormConfig::saveFailure(const char *file, const std::string &error) const

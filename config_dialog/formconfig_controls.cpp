@@ -3,12 +3,11 @@
 // controls files written on OK.
 #include "config_dialog/formconfig.h"
 
-#include "config_dialog/applicationfolder.h"
+#include "config_dialog/installationpaths.h"
 #include "controller/ccontroller.h"
 #include "platform/win32.h"
 #include "settings/controltypefile.h"
 
-#include <QFile>
 #include <QSignalBlocker>
 #include <algorithm>
 #include <optional>
@@ -16,10 +15,6 @@
 namespace {
 
 const char *const customEntry = "CUSTOM..";
-
-std::string presetsFolder() { return applicationFolder() + "/../content/system/controls_presets/"; }
-
-std::string narrow(const QString &path) { return QFile::encodeName(path).toStdString(); }
 
 // Names in the order of the simulator's platform, whose file system sorts names as upper case,
 // character by character; names equal but for case come in a fixed order all the same.
@@ -53,7 +48,7 @@ std::vector<std::string> presetFileNames(const std::string &folder)
     } while (_findnext(search, &found) == 0);
     _findclose(search);
     std::sort(files.begin(), files.end(), [](const std::string &a, const std::string &b) {
-        return presetNameOrder(QFile::decodeName(a.c_str()), QFile::decodeName(b.c_str()));
+        return presetNameOrder(fromNarrowPath(a), fromNarrowPath(b));
     });
     return files;
 }
@@ -64,7 +59,7 @@ void FormConfig::fillControlsTab()
 {
     presetFiles = presetFileNames(presetsFolder());
     for (const std::string &fileName : presetFiles) {
-        const QString file = QFile::decodeName(fileName.c_str());
+        const QString file = fromNarrowPath(fileName);
         ui.cmbSteerConfig->addItem(file.left(file.size() - 4));
     }
     ui.cmbSteerConfig->addItem(customEntry);
