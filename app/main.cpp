@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/qptconfigurator.h"
-#include "config_dialog/applicationfolder.h"
+#include "config_dialog/installationpaths.h"
 #include "platform/qt/dialogfont.h"
 #include "platform/qt/qtstandins.h"
 #include "platform/win32.h"

@@ -1,20 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "app/qptconfigurator.h"
 
-#include "config_dialog/applicationfolder.h"
 #include "config_dialog/formconfig.h"
+#include "config_dialog/installationpaths.h"
 #include "platform/win32.h"
 #include "settings/nbinireader.h"
 
 #include <QDir>
-#include <QFile>
 #include <QMessageBox>
 #include <cstdio>
 #include <cstring>
 
 namespace {
-
-std::string narrowPath(const QString &path) { return QFile::encodeName(path).toStdString(); }
 
 // The Documents folder as the shell gives it; the home folder when there is none.
 std::string documentsFolder()
@@ -23,7 +20,7 @@ std::string documentsFolder()
     HRESULT result = SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, path);
     if (SUCCEEDED(result) && path[0] != '\0')
         return path;
-    return narrowPath(QDir::homePath());
+    return toNarrowPath(QDir::homePath());
 }
 
 } // namespace
@@ -40,14 +37,11 @@ qptConfigurator::~qptConfigurator() {}
 void qptConfigurator::resolveUserFolder()
 {
     std::string workingPath = documentsFolder() + "/Quellport";
-    userFolder = QFile::decodeName(QByteArray::fromStdString(workingPath));
-
     NBINIReader localUser;
-    localUser.load("../localUser.ini");
-    if (localUser.loaded && localUser.getInt("USERFOLDER", "USELOCAL") != 0) {
-        workingPath = "../user";
-        userFolder = "../user";
-    }
+    localUser.load(localUserSwitchFile);
+    if (localUser.loaded && localUser.getInt("USERFOLDER", "USELOCAL") != 0)
+        workingPath = localUserFolder;
+    userFolder = fromNarrowPath(workingPath);
 
     createParentFolders(workingPath);
     createFolder(workingPath);
@@ -75,7 +69,7 @@ void qptConfigurator::firstRunCheck()
     // Read as the dialog reads it: a folder, a pipe or an oversized file there counts as missing
     // (and a pipe is never waited for).
     NBINIReader video;
-    video.load(narrowPath(userFolder + "/cfg/video.ini"));
+    video.load(toNarrowPath(userFolder + "/cfg/video.ini"));
     if (video.loaded)
         return;
     runConfigDialog();
@@ -90,7 +84,7 @@ void qptConfigurator::runConfigDialog()
 
 void qptConfigurator::on_butOK_clicked()
 {
-    SetCurrentDirectoryA((applicationFolder() + "/../").c_str());
+    SetCurrentDirectoryA(installationFolder().c_str());
     _execl("qpt.exe", "qpt.exe", static_cast<const char *>(nullptr));
     // Only reached when the simulator could not be started.
     QMessageBox::warning(this, windowTitle(), QString::fromLocal8Bit(_strerror("Could not start qpt.exe")).trimmed());

@@ -3,12 +3,12 @@
 #include "config_dialog/formconfig.h"
 
 #include "config_dialog/displaymodelist.h"
+#include "config_dialog/installationpaths.h"
 #include "controller/ccontroller.h"
 #include "platform/win32.h"
 #include "settings/languagesettingsfile.h"
 #include "settings/videosettingsfile.h"
 
-#include <QFile>
 #include <QMessageBox>
 #include <QPalette>
 #include <QProgressBar>
@@ -100,7 +100,12 @@ FormConfig::~FormConfig()
 
 std::string FormConfig::settingsPath(const char *file) const
 {
-    return QFile::encodeName(userFolder + "/cfg/" + file).toStdString();
+    return toNarrowPath(userFolder + "/cfg/" + file);
+}
+
+QString FormConfig::saveFailure(const char *file, const std::string &error) const
+{
+    return QStringLiteral("%1/cfg/%2: %3").arg(userFolder, QLatin1String(file), QString::fromLocal8Bit(error.c_str()));
 }
 
 void FormConfig::fillVideoTab()
@@ -219,10 +224,10 @@ bool FormConfig::saveVideoSettings(QStringList &failures)
     values.fullscreen = ui.chkFullscreen->isChecked() ? 1 : 0;
     values.antialias = ui.cmbAntialias->currentIndex();
     values.disableReflections = ui.chkReflections->isChecked() ? 0 : 1;
-    VideoSettingsFile file;
-    if (file.save(settingsPath("video.ini"), values))
+    std::string error;
+    if (VideoSettingsFile().save(settingsPath("video.ini"), values, &error))
         return true;
-    failures << QStringLiteral("%1/cfg/video.ini: %2").arg(userFolder, QString::fromLocal8Bit(file.error().c_str()));
+    failures << saveFailure("video.ini", error);
     return false;
 }
 
@@ -236,10 +241,10 @@ bool FormConfig::saveLanguageSettings(QStringList &failures)
         code = 1;
     else if (ui.radGerman->isChecked())
         code = 2;
-    LanguageSettingsFile file;
-    if (file.save(settingsPath("lang.ini"), code))
+    std::string error;
+    if (LanguageSettingsFile().save(settingsPath("lang.ini"), code, &error))
         return true;
-    failures << QStringLiteral("%1/cfg/lang.ini: %2").arg(userFolder, QString::fromLocal8Bit(file.error().c_str()));
+    failures << saveFailure("lang.ini", error);
     return false;
 }
 

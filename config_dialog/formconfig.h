@@ -108,6 +108,8 @@ private:
 
     void showActionLight(QPushButton *button, bool active);
     std::string settingsPath(const char *file) const;
+    // The warning's line for a settings file that could not be saved: the file and why not.
+    QString saveFailure(const char *file, const std::string &error) const;
 
     DisplayModeList *displayModes;
     Ui_FormConfigClass ui;

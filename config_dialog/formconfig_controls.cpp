@@ -3,23 +3,18 @@
 // controls files written on OK.
 #include "config_dialog/formconfig.h"
 
-#include "config_dialog/applicationfolder.h"
+#include "config_dialog/installationpaths.h"
 #include "controller/ccontroller.h"
 #include "platform/win32.h"
-#include "settings/nbinireader.h"
-#include "settings/settingsfilewriter.h"
+#include "settings/controltypefile.h"
 
-#include <QFile>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
 const char *const customEntry = "CUSTOM..";
-
-std::string presetsFolder() { return applicationFolder() + "/../content/system/controls_presets/"; }
-
-std::string narrow(const QString &path) { return QFile::encodeName(path).toStdString(); }
 
 // Names in the order of the simulator's platform, whose file system sorts names as upper case,
 // character by character; names equal but for case come in a fixed order all the same.
@@ -53,7 +48,7 @@ std::vector<std::string> presetFileNames(const std::string &folder)
     } while (_findnext(search, &found) == 0);
     _findclose(search);
     std::sort(files.begin(), files.end(), [](const std::string &a, const std::string &b) {
-        return presetNameOrder(QFile::decodeName(a.c_str()), QFile::decodeName(b.c_str()));
+        return presetNameOrder(fromNarrowPath(a), fromNarrowPath(b));
     });
     return files;
 }
@@ -64,17 +59,15 @@ void FormConfig::fillControlsTab()
 {
     presetFiles = presetFileNames(presetsFolder());
     for (const std::string &fileName : presetFiles) {
-        const QString file = QFile::decodeName(fileName.c_str());
+        const QString file = fromNarrowPath(fileName);
         ui.cmbSteerConfig->addItem(file.left(file.size() - 4));
     }
     ui.cmbSteerConfig->addItem(customEntry);
 
     controller->readControls(settingsPath("controls.ini"));
 
-    NBINIReader controlType;
-    controlType.load(settingsPath("ctype.ini"));
-    const QString chosen = controlType.loaded ? QString::fromLatin1(controlType.getString("CONFIG", "FILE").c_str())
-                                              : QStringLiteral("Keyboard");
+    const std::optional<std::string> stored = ControlTypeFile().load(settingsPath("ctype.ini"));
+    const QString chosen = stored ? QString::fromLatin1(stored->c_str()) : QStringLiteral("Keyboard");
     bool listed = false;
     for (int i = 0; i < ui.cmbSteerConfig->count(); ++i)
         if (ui.cmbSteerConfig->itemText(i) == chosen) {
@@ -83,7 +76,7 @@ void FormConfig::fillControlsTab()
         }
     // A saved name that is no longer listed (a removed or renamed preset, a line edited by hand)
     // keeps the saved bindings: applying some other preset would overwrite them on OK.
-    if (controlType.loaded && !listed)
+    if (stored && !listed)
         ui.cmbSteerConfig->setCurrentIndex(ui.cmbSteerConfig->count() - 1);
 
     // The first entry became current while it was still the only one, and so was taken for the
@@ -215,19 +208,18 @@ bool FormConfig::saveControls(QStringList &failures)
     std::string error;
     if (controller->writeControls(settingsPath("controls.ini"), &error))
         return true;
-    failures << QStringLiteral("%1/cfg/controls.ini: %2").arg(userFolder, QString::fromLocal8Bit(error.c_str()));
+    failures << saveFailure("controls.ini", error);
     return false;
 }
 
 bool FormConfig::saveControlType(QStringList &failures)
 {
-    SettingsFileWriter file(settingsPath("ctype.ini"));
-    file.print("[CONFIG]\n");
     // Latin-1 as the simulator reads it; a character outside it becomes "?".
-    file.print("FILE=%s\n", ui.cmbSteerConfig->currentText().toLatin1().constData());
-    if (file.commit())
+    const std::string entry = ui.cmbSteerConfig->currentText().toLatin1().toStdString();
+    std::string error;
+    if (ControlTypeFile().save(settingsPath("ctype.ini"), entry, &error))
         return true;
-    failures << QStringLiteral("%1/cfg/ctype.ini: %2").arg(userFolder, QString::fromLocal8Bit(file.error().c_str()));
+    failures << saveFailure("ctype.ini", error);
     return false;
 }
 

@@ -27,8 +27,8 @@ public:
     // -1 -> 0 -> 1 -> 2 -> 3 -> -1
     void nextKeyboardConf();
 
-    // The controls file. writeControls returns whether the file was written, and says why not in
-    // `error` when it is given.
+    // The controls file. writeControls returns whether the file was written; `error`, when given,
+    // says why not, and is empty after a success.
     bool writeControls(const std::string &path, std::string *error = nullptr) const;
     void readControls(const std::string &path);
 

@@ -130,11 +130,7 @@ bool CController::writeControls(const std::string &path, std::string *error) con
     writeButton(out, "\n[KERS]\n", kers);
     out.print("\n");
     // STARTER, VIRTUALNEXT and VIRTUALACTION come only from presets and are not written back.
-    if (out.commit())
-        return true;
-    if (error)
-        *error = out.error();
-    return false;
+    return out.commit(error);
 }
 
 void CController::readControls(const std::string &path)

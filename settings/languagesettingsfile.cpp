@@ -13,12 +13,10 @@ std::optional<int> LanguageSettingsFile::load(const std::string &path) const
     return reader.getInt("LANGUAGE", "ENGLISH");
 }
 
-bool LanguageSettingsFile::save(const std::string &path, int code)
+bool LanguageSettingsFile::save(const std::string &path, int code, std::string *error) const
 {
     SettingsFileWriter writer(path);
     writer.print("[LANGUAGE]\n");
     writer.print("ENGLISH=%d\n", code);
-    const bool written = writer.commit();
-    lastError = writer.error();
-    return written;
+    return writer.commit(error);
 }

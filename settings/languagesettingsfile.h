@@ -12,12 +12,7 @@ public:
     // number as it stands), or nothing when the file cannot be opened.
     std::optional<int> load(const std::string &path) const;
 
-    // Writes the whole file. On failure the old file is untouched, error() says why, and false is
-    // returned.
-    bool save(const std::string &path, int code);
-
-    const std::string &error() const { return lastError; }
-
-private:
-    std::string lastError;
+    // Writes the whole file. On failure the old file is untouched and false is returned; `error`,
+    // when given, says why not, and is empty after a success.
+    bool save(const std::string &path, int code, std::string *error = nullptr) const;
 };

@@ -34,22 +34,30 @@ static std::string withCrLf(const std::string &text)
     return bytes;
 }
 
-bool SettingsFileWriter::commit()
+bool SettingsFileWriter::commit(std::string *error) const
 {
-    lastError.clear();
+    std::string reason;
+    const bool written = write(reason);
+    if (error)
+        *error = written ? std::string() : reason;
+    return written;
+}
+
+bool SettingsFileWriter::write(std::string &error) const
+{
     // Through a link the file it points to is replaced, so the link stays.
-    const std::string target = platform::fileBehindLinks(filePath, lastError);
-    if (!lastError.empty())
+    const std::string target = platform::fileBehindLinks(filePath, error);
+    if (!error.empty())
         return false;
     // The owner's choice holds, whoever saves: the system the files come from refuses it too.
     if (platform::isReadOnlyFile(target)) {
-        lastError = std::strerror(EACCES);
+        error = std::strerror(EACCES);
         return false;
     }
-    const std::string temporary = platform::writeNewFile(target + ".tmp", withCrLf(content), target, lastError);
+    const std::string temporary = platform::writeNewFile(target + ".tmp", withCrLf(content), target, error);
     if (temporary.empty())
         return false;
-    if (!platform::replaceFile(temporary, target, lastError)) {
+    if (!platform::replaceFile(temporary, target, error)) {
         DeleteFileA(temporary.c_str());
         return false;
     }

@@ -20,16 +20,17 @@ public:
         ;
     void append(const std::string &text);
 
-    // Writes the file. On failure the old file is untouched, nothing else is left in its folder,
-    // `error()` says why, and false is returned. True means this text is in the file.
-    bool commit();
+    // Writes the file. True means this text is in the file. On failure the old file is untouched,
+    // nothing else is left in its folder, and false is returned. When `error` is given it says why
+    // the file was not written, and is empty after a success.
+    bool commit(std::string *error = nullptr) const;
 
     const std::string &path() const { return filePath; }
-    const std::string &error() const { return lastError; }
     const std::string &text() const { return content; }
 
 private:
+    bool write(std::string &error) const;
+
     std::string filePath;
     std::string content;
-    std::string lastError;
 };

@@ -21,7 +21,7 @@ std::optional<VideoSettings> VideoSettingsFile::load(const std::string &path) co
     return values;
 }
 
-bool VideoSettingsFile::save(const std::string &path, const VideoSettings &values)
+bool VideoSettingsFile::save(const std::string &path, const VideoSettings &values, std::string *error) const
 {
     // The order and the fixed values belong to the simulator; a fixed key edited by hand is reset
     // here on purpose.
@@ -44,7 +44,5 @@ bool VideoSettingsFile::save(const std::string &path, const VideoSettings &value
     writer.print("REMOTESHDW=1\n");
     writer.print("CARSHADOWS=2\n");
     writer.print("DISABLEREFLECTIONS=%d\n", values.disableReflections ? 1 : 0);
-    const bool written = writer.commit();
-    lastError = writer.error();
-    return written;
+    return writer.commit(error);
 }

@@ -24,11 +24,7 @@ public:
     std::optional<VideoSettings> load(const std::string &path) const;
 
     // Writes the whole file: the seven values and the keys the tool always resets. On failure the
-    // old file is untouched, error() says why, and false is returned.
-    bool save(const std::string &path, const VideoSettings &values);
-
-    const std::string &error() const { return lastError; }
-
-private:
-    std::string lastError;
+    // old file is untouched and false is returned; `error`, when given, says why as the settings
+    // file writer does.
+    bool save(const std::string &path, const VideoSettings &values, std::string *error = nullptr) const;
 };

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -179,6 +181,18 @@ TEST_F(DialogFiles, AMissingSettingsFolderNamesEveryFile)
     for (const char *file : {"video.ini: ", "lang.ini: ", "controls.ini: ", "ctype.ini: "})
         EXPECT_TRUE(warning.contains(QString(file) + "No such file")) << file << warning.toStdString();
     EXPECT_TRUE(dialog->isVisible());
+}
+
+// The whole warning: one line a file, in the order OK saves them, each file by its full path.
+TEST_F(DialogFiles, TheWarningNamesEachFileByItsPathInTheOrderOfSaving)
+{
+    std::filesystem::remove_all(user.file("Quellport/cfg"));
+    open();
+    const QString warning = answeringMessageBox([this] { pressOK(); });
+    QString expected = "These settings could not be saved:\n";
+    for (const char *file : {"video.ini", "lang.ini", "controls.ini", "ctype.ini"})
+        expected += QStringLiteral("\n%1/cfg/%2: %3").arg(userFolder, file, std::strerror(ENOENT));
+    EXPECT_EQ(warning.toStdString(), expected.toStdString());
 }
 
 } // namespace

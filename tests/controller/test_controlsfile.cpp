@@ -310,7 +310,8 @@ TEST(ControlsFile, WriteFailureIsReportedAndKeepsTheOldFile)
     // A folder in the file's place cannot be replaced by the file.
     folder.makeFolder("cfg/controls.ini");
     EXPECT_FALSE(c.writeControls(folder.file("cfg/controls.ini")));
-    ASSERT_TRUE(c.writeControls(folder.file("cfg/other.ini")));
+    ASSERT_TRUE(c.writeControls(folder.file("cfg/other.ini"), &error)) << error;
+    EXPECT_TRUE(error.empty()) << "a success clears the last failure";
     EXPECT_EQ(folder.read("cfg/other.ini"), goldenFile("controls_fresh.ini"));
 }
 

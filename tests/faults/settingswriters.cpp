@@ -2,8 +2,8 @@
 #include "tests/faults/settingswriters.h"
 
 #include "controller/ccontroller.h"
+#include "settings/controltypefile.h"
 #include "settings/languagesettingsfile.h"
-#include "settings/settingsfilewriter.h"
 #include "settings/videosettingsfile.h"
 #include "tests/support/tempfolder.h"
 
@@ -18,18 +18,12 @@ bool saveVideo(const std::string &path, int content, std::string &error)
     values.refresh = content ? 144 : 60;
     values.fullscreen = content;
     values.antialias = content ? 4 : 0;
-    VideoSettingsFile file;
-    const bool saved = file.save(path, values);
-    error = file.error();
-    return saved;
+    return VideoSettingsFile().save(path, values, &error);
 }
 
 bool saveLanguage(const std::string &path, int content, std::string &error)
 {
-    LanguageSettingsFile file;
-    const bool saved = file.save(path, content ? 2 : 0);
-    error = file.error();
-    return saved;
+    return LanguageSettingsFile().save(path, content ? 2 : 0, &error);
 }
 
 bool saveControls(const std::string &path, int content, std::string &error)
@@ -38,20 +32,12 @@ bool saveControls(const std::string &path, int content, std::string &error)
     model.keyboardConf = content ? 2 : -1;
     model.steerLock = content ? 540.0f : 900.0f;
     model.throttle = {1, 2, -0.25f, 0.75f};
-    const bool saved = model.writeControls(path);
-    // The controls writer says only whether it worked.
-    error = saved ? "" : "not written";
-    return saved;
+    return model.writeControls(path, &error);
 }
 
 bool saveControlType(const std::string &path, int content, std::string &error)
 {
-    SettingsFileWriter file(path);
-    file.print("[CONFIG]\n");
-    file.print("FILE=%s\n", content ? "Wheel and pedals" : "CUSTOM..");
-    const bool saved = file.commit();
-    error = file.error();
-    return saved;
+    return ControlTypeFile().save(path, content ? "Wheel and pedals" : "CUSTOM..", &error);
 }
 
 } // namespace

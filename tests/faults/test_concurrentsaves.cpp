@@ -53,8 +53,9 @@ bool isWholeText(const std::string &bytes)
     for (int round = 0; round < rounds; ++round) {
         SettingsFileWriter writer(path);
         writer.append(textOf(saver, round));
-        if (!writer.commit() && failures++ == 0)
-            first = "round " + std::to_string(round) + ": " + writer.error();
+        std::string error;
+        if (!writer.commit(&error) && failures++ == 0)
+            first = "round " + std::to_string(round) + ": " + error;
     }
     if (failures)
         writeFileBytes(log, std::to_string(failures) + " failed, the first " + first);

@@ -50,7 +50,8 @@ TEST(LanguageSettingsFile, WritesTheTwoLinesExactly)
     folder.write("lang.ini", "[LANGUAGE]\r\nENGLISH=2\r\nOLD=1\r\n");
     for (int code : {0, 1, 2}) {
         LanguageSettingsFile file;
-        ASSERT_TRUE(file.save(folder.file("lang.ini"), code)) << file.error();
+        std::string error;
+        ASSERT_TRUE(file.save(folder.file("lang.ini"), code, &error)) << error;
         EXPECT_EQ(folder.read("lang.ini"), "[LANGUAGE]\r\nENGLISH=" + std::to_string(code) + "\r\n");
         EXPECT_EQ(file.load(folder.file("lang.ini")), code);
     }
@@ -61,8 +62,9 @@ TEST(LanguageSettingsFile, SaveIntoAMissingFolderFailsAndSaysWhy)
 {
     TempFolder folder;
     LanguageSettingsFile file;
-    EXPECT_FALSE(file.save(folder.file("cfg/lang.ini"), 1));
-    EXPECT_FALSE(file.error().empty());
+    std::string error;
+    EXPECT_FALSE(file.save(folder.file("cfg/lang.ini"), 1, &error));
+    EXPECT_FALSE(error.empty());
     EXPECT_FALSE(folder.exists("cfg"));
 }
 

@@ -22,7 +22,8 @@ TEST(SettingsFileWriter, WritesCrLfAndClassicNumbers)
     writer.print("[S]\n");
     writer.print("F=%f\n", 1.0);
     writer.print("N=%d\n\n", -3);
-    ASSERT_TRUE(writer.commit()) << writer.error();
+    std::string error;
+    ASSERT_TRUE(writer.commit(&error)) << error;
     EXPECT_EQ(folder.read("a.ini"), "[S]\r\nF=1.000000\r\nN=-3\r\n\r\n");
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"a.ini"});
 }
@@ -50,8 +51,9 @@ TEST_P(ReadOnlyFile, FailureLeavesTheOldFileAndSaysWhy)
     const std::filesystem::perms before = std::filesystem::status(path).permissions();
     SettingsFileWriter writer(path);
     writer.print("new\n");
-    EXPECT_FALSE(writer.commit());
-    EXPECT_EQ(writer.error(), "Permission denied");
+    std::string error;
+    EXPECT_FALSE(writer.commit(&error));
+    EXPECT_EQ(error, "Permission denied");
     EXPECT_EQ(std::filesystem::status(path).permissions(), before);
     std::filesystem::permissions(path, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
     EXPECT_EQ(folder.read("cfg/a.ini"), "old\r\n");
@@ -76,10 +78,11 @@ TEST(SettingsFileWriter, FailedReplaceRemovesTheTemporaryFileAndSaysWhy)
     folder.makeFolder("cfg/a.ini");
     SettingsFileWriter writer(folder.file("cfg/a.ini"));
     writer.print("new\n");
-    EXPECT_FALSE(writer.commit());
-    EXPECT_FALSE(writer.error().empty());
-    EXPECT_EQ(writer.error().find("unknown"), std::string::npos) << writer.error();
-    EXPECT_EQ(writer.error().find_first_of("\r\n"), std::string::npos) << writer.error();
+    std::string error;
+    EXPECT_FALSE(writer.commit(&error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error.find("unknown"), std::string::npos) << error;
+    EXPECT_EQ(error.find_first_of("\r\n"), std::string::npos) << error;
     EXPECT_EQ(folder.entries("cfg"), std::vector<std::string>{"a.ini"});
     EXPECT_TRUE(std::filesystem::is_directory(folder.file("cfg/a.ini")));
 }
@@ -117,7 +120,8 @@ TEST_P(PlantedTemporaryName, IsLeftAloneAndTheFileIsSaved)
     }
     SettingsFileWriter writer(folder.file("cfg/a.ini"));
     writer.print("new\n");
-    ASSERT_TRUE(writer.commit()) << writer.error();
+    std::string error;
+    ASSERT_TRUE(writer.commit(&error)) << error;
     EXPECT_EQ(folder.read("cfg/a.ini"), "new\r\n");
     EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(folder.file("cfg/a.ini"))));
     EXPECT_EQ(folder.read("outside/victim.ini"), "victim\r\n");
@@ -175,7 +179,8 @@ TEST_P(LinkedFile, TheLinkStaysAndItsFileIsReplaced)
     }
     SettingsFileWriter writer(folder.file("cfg/a.ini"));
     writer.print("new\n");
-    ASSERT_TRUE(writer.commit()) << writer.error();
+    std::string error;
+    ASSERT_TRUE(writer.commit(&error)) << error;
     for (size_t i = 0; i < links.size(); ++i) {
         ASSERT_TRUE(std::filesystem::is_symlink(links[i])) << links[i];
         EXPECT_EQ(std::filesystem::read_symlink(links[i]).string(), expand(c.chain[i], folder));
@@ -211,8 +216,9 @@ TEST(SettingsFileWriter, ALoopOfLinksFailsAndChangesNothing)
     std::filesystem::create_symlink("a.ini", folder.file("cfg/b.ini"));
     SettingsFileWriter writer(folder.file("cfg/a.ini"));
     writer.print("new\n");
-    EXPECT_FALSE(writer.commit());
-    EXPECT_NE(writer.error().find("symbolic links"), std::string::npos) << writer.error();
+    std::string error;
+    EXPECT_FALSE(writer.commit(&error));
+    EXPECT_NE(error.find("symbolic links"), std::string::npos) << error;
     EXPECT_EQ(folder.entries("cfg"), (std::vector<std::string>{"a.ini", "b.ini"}));
     EXPECT_EQ(std::filesystem::read_symlink(folder.file("cfg/a.ini")), "b.ini");
 }
@@ -243,9 +249,10 @@ TEST_P(FileMode, IsKeptOrComesFromTheUmask)
     const mode_t previous = umask(c.umaskValue);
     SettingsFileWriter writer(folder.file("a.ini"));
     writer.print("new\n");
-    const bool saved = writer.commit();
+    std::string error;
+    const bool saved = writer.commit(&error);
     umask(previous);
-    ASSERT_TRUE(saved) << writer.error();
+    ASSERT_TRUE(saved) << error;
     struct stat st;
     ASSERT_EQ(stat(folder.file("a.ini").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, static_cast<mode_t>(c.expectedMode));
@@ -271,8 +278,9 @@ TEST(SettingsFileWriter, ReadOnlyFolderFailsForOrdinaryUsers)
     chmod(folder.file("cfg").c_str(), 0555);
     SettingsFileWriter writer(folder.file("cfg/a.ini"));
     writer.print("new\n");
-    EXPECT_FALSE(writer.commit());
-    EXPECT_FALSE(writer.error().empty());
+    std::string error;
+    EXPECT_FALSE(writer.commit(&error));
+    EXPECT_FALSE(error.empty());
     chmod(folder.file("cfg").c_str(), 0755);
     EXPECT_EQ(folder.read("cfg/a.ini"), "old\r\n");
 }
@@ -283,8 +291,9 @@ TEST(SettingsFileWriter, MissingFolderFails)
     TempFolder folder;
     SettingsFileWriter writer(folder.file("nowhere/a.ini"));
     writer.print("x\n");
-    EXPECT_FALSE(writer.commit());
-    EXPECT_NE(writer.error().find("No such file"), std::string::npos) << writer.error();
+    std::string error;
+    EXPECT_FALSE(writer.commit(&error));
+    EXPECT_NE(error.find("No such file"), std::string::npos) << error;
     EXPECT_FALSE(folder.exists("nowhere"));
 }
 

@@ -34,7 +34,8 @@ TEST(VideoSettingsFile, WritesTheEighteenLinesExactly)
 {
     TempFolder folder;
     VideoSettingsFile file;
-    ASSERT_TRUE(file.save(folder.file("video.ini"), example)) << file.error();
+    std::string error;
+    ASSERT_TRUE(file.save(folder.file("video.ini"), example, &error)) << error;
     EXPECT_EQ(folder.read("video.ini"), fileBytes("1280", "1024", "32", "60", "1", "2", "0"));
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"video.ini"});
 }
@@ -86,13 +87,14 @@ TEST(VideoSettingsFile, SaveIntoAMissingFolderFailsAndSaysWhy)
 {
     TempFolder folder;
     VideoSettingsFile file;
-    EXPECT_FALSE(file.save(folder.file("cfg/video.ini"), example));
-    EXPECT_FALSE(file.error().empty());
+    std::string error;
+    EXPECT_FALSE(file.save(folder.file("cfg/video.ini"), example, &error));
+    EXPECT_FALSE(error.empty());
     EXPECT_FALSE(folder.exists("cfg"));
 
     folder.makeFolder("cfg");
-    EXPECT_TRUE(file.save(folder.file("cfg/video.ini"), example));
-    EXPECT_TRUE(file.error().empty()) << "a success clears the last failure";
+    EXPECT_TRUE(file.save(folder.file("cfg/video.ini"), example, &error));
+    EXPECT_TRUE(error.empty()) << "a success clears the last failure";
 }
 
 TEST(VideoSettingsFile, MissingFileLoadsNothing)

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "config_dialog/applicationfolder.h"
+#include "config_dialog/installationpaths.h"
 
 #include "platform/win32.h"
 
@@ -34,10 +34,30 @@ std::string applicationFolder()
     // encoding; the program's own path has it as bytes.
     const QString folder = QCoreApplication::applicationDirPath();
     if (!folder.isEmpty())
-        return QFile::encodeName(folder).toStdString();
+        return toNarrowPath(folder);
     const std::string file = moduleFile();
     const std::string::size_type separator = file.find_last_of("/\\");
     if (separator == std::string::npos)
         return std::string();
     return file.substr(0, separator == 0 ? 1 : separator);
+}
+
+std::string installationFolder()
+{
+    return applicationFolder() + "/../";
+}
+
+std::string presetsFolder()
+{
+    return installationFolder() + "content/system/controls_presets/";
+}
+
+std::string toNarrowPath(const QString &path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+QString fromNarrowPath(const std::string &path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path));
 }
