@@ -53,6 +53,8 @@ fs::path makeInstallation(const fs::path &root, const std::string &tool, const s
 {
     fs::create_directories(root / "qptconfigurator");
     fs::copy_file(tool, root / "qptconfigurator" / "qptconfigurator", fs::copy_options::overwrite_existing);
+    fs::copy_file(fs::path(tool).parent_path() / "libqptsdlinput.so", root / "qptconfigurator" / "libqptsdlinput.so",
+                  fs::copy_options::overwrite_existing);
     writeFile(root / "localUser.ini", "[USERFOLDER]\r\nUSELOCAL=1\r\n");
     fs::create_directories(root / "content/system/controls_presets");
     std::error_code ignored;

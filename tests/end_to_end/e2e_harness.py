@@ -243,12 +243,17 @@ class Form:
         return x + w // 2, y + h // 2
 
 
-class Installation:
-    """A simulator installation in a temporary folder: the tool one level below it, the controls
-    presets, localUser.ini when asked for, and a private home with its XDG folders. Without a
-    tool to copy, the tool is expected in its place already (installed there)."""
+# The module of the joystick stand-ins, which the tool loads from its own folder.
+INPUT_MODULE = "libqptsdlinput.so"
 
-    def __init__(self, root, tool, local_user=True):
+
+class Installation:
+    """A simulator installation in a temporary folder: the tool one level below it with the module
+    beside it (unless left out), the controls presets, localUser.ini when asked for, and a private
+    home with its XDG folders. Without a tool to copy, the tool is expected in its place already
+    (installed there)."""
+
+    def __init__(self, root, tool, local_user=True, input_module=True):
         self.root = root
         self.folder = os.path.join(root, "Quellport Sim")
         self.tool = os.path.join(self.folder, "qptconfigurator", "qptconfigurator")
@@ -258,6 +263,8 @@ class Installation:
         os.makedirs(self.presets)
         if tool:
             shutil.copy2(tool, self.tool)
+            if input_module:
+                shutil.copy2(os.path.join(os.path.dirname(tool), INPUT_MODULE), os.path.dirname(self.tool))
         if local_user:
             self.write("localUser.ini", b"[USERFOLDER]\r\nUSELOCAL=1\r\n")
         self.user = os.path.join(self.folder, "user") if local_user else os.path.join(self.home, "Documents", "Quellport")
@@ -356,6 +363,12 @@ class Tool:
                 self.process.kill()
                 self.process.wait()
         self.out.close()
+
+
+def mapped_files(pid):
+    """The files mapped into a running process: its program and every shared object it loaded."""
+    with open("/proc/%d/maps" % pid) as maps:
+        return {line.split(None, 5)[5].strip() for line in maps if len(line.split(None, 5)) == 6}
 
 
 def temporary_root():

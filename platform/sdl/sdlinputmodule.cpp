@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: MIT
+#include "platform/sdl/sdlinputmodule.h"
+
+#include <cstdio>
+#include <dlfcn.h>
+
+namespace {
+
+// Found along the program's run path, which is the program's own folder.
+const SdlInputEntryPoints *load()
+{
+    void *module = dlopen(QPT_SDL_INPUT_MODULE, RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+        printf("Can't load %s: %s\n", QPT_SDL_INPUT_MODULE, dlerror());
+        return nullptr;
+    }
+    auto entryPoints = reinterpret_cast<decltype(&qptSdlInputEntryPoints)>(dlsym(module, QPT_SDL_INPUT_ENTRY_POINTS));
+    if (!entryPoints) {
+        printf("Can't load %s: %s\n", QPT_SDL_INPUT_MODULE, dlerror());
+        dlclose(module);
+        return nullptr;
+    }
+    return entryPoints();
+}
+
+} // namespace
+
+const SdlInputEntryPoints *SdlInputModule::entryPoints()
+{
+    // Loaded once, and kept until the process ends: the stand-ins inside close SDL at exit.
+    static const SdlInputEntryPoints *const loaded = load();
+    return loaded;
+}
+
+// Without the module DirectInput fails as it does when SDL's joystick subsystem cannot start.
+HRESULT WINAPI DirectInput8Create(HINSTANCE hinst, DWORD dwVersion, REFIID riidltf, LPVOID *ppvOut, LPUNKNOWN punkOuter)
+{
+    const SdlInputEntryPoints *module = SdlInputModule::entryPoints();
+    if (!module) {
+        if (ppvOut)
+            *ppvOut = nullptr;
+        return DIERR_GENERIC;
+    }
+    return module->directInput8Create(hinst, dwVersion, riidltf, ppvOut, punkOuter);
+}
+
+// Without the module no pad is connected.
+DWORD WINAPI XInputGetState(DWORD dwUserIndex, XINPUT_STATE *pState)
+{
+    const SdlInputEntryPoints *module = SdlInputModule::entryPoints();
+    return module ? module->xInputGetState(dwUserIndex, pState) : ERROR_DEVICE_NOT_CONNECTED;
+}
+
+DWORD WINAPI XInputSetState(DWORD dwUserIndex, XINPUT_VIBRATION *pVibration)
+{
+    const SdlInputEntryPoints *module = SdlInputModule::entryPoints();
+    return module ? module->xInputSetState(dwUserIndex, pVibration) : ERROR_DEVICE_NOT_CONNECTED;
+}
+
+void WINAPI XInputEnable(BOOL enable)
+{
+    if (const SdlInputEntryPoints *module = SdlInputModule::entryPoints())
+        module->xInputEnable(enable);
+}
