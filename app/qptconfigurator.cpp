@@ -8,7 +8,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QMessageBox>
+#include <QPixmap>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +18,15 @@
 namespace {
 
 std::string narrowPath(const QString &path) { return QFile::encodeName(path).toStdString(); }
+
+// Read by Qt's own PNG reader: a pixmap made from the file name (as the form would make it) first
+// loads every image format plugin, to ask each whether it reads PNG better.
+QPixmap pngPixmap(const QString &path)
+{
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
 
 // The Documents folder as the shell gives it; the home folder when there is none.
 std::string documentsFolder()
@@ -32,6 +43,7 @@ std::string documentsFolder()
 qptConfigurator::qptConfigurator(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(parent, flags)
 {
     ui.setupUi(this);
+    ui.label->setPixmap(pngPixmap(QStringLiteral(":/qptConfigurator/QPT_logo.png")));
     SetCurrentDirectoryA(narrowPath(QCoreApplication::applicationDirPath()).c_str());
     resolveUserFolder();
 }

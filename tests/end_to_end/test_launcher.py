@@ -297,6 +297,8 @@ class LauncherTest(unittest.TestCase):
         self.assertIn(os.path.realpath(installation.tool), loaded)
         self.assertEqual([f for f in loaded if "libSDL2" in f or f.endswith(e2e.INPUT_MODULE)], [],
                          "the launcher alone loaded the joystick libraries")
+        # The window icon and the logo are read without trying every image format Qt has.
+        self.assertEqual([f for f in loaded if "/imageformats/" in f and not f.endswith("/libqico.so")], [])
 
         self.click_launcher(launcher, "butConfig")
         dialog = self.wait_dialog(launcher)
