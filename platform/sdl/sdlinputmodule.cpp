@@ -1,17 +1,34 @@
 // SPDX-License-Identifier: MIT
 #include "platform/sdl/sdlinputmodule.h"
 
+#include <climits>
 #include <cstdio>
 #include <dlfcn.h>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
-// Found along the program's run path, which is the program's own folder.
+// Beside the program, as Windows looks for a DLL in the program's folder first. The folder is the
+// program's own, not a run path: dlopen searches the run path of its caller, which a sanitizer's
+// interceptor replaces with its own.
+std::string besideProgram(const char *name)
+{
+    char program[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", program, sizeof program);
+    if (length <= 0 || length == static_cast<ssize_t>(sizeof program))
+        return std::string();
+    const std::string path(program, static_cast<size_t>(length));
+    return path.substr(0, path.rfind('/') + 1) + name;
+}
+
 const SdlInputEntryPoints *load()
 {
-    void *module = dlopen(QPT_SDL_INPUT_MODULE, RTLD_NOW | RTLD_LOCAL);
+    const std::string path = besideProgram(QPT_SDL_INPUT_MODULE);
+    void *module = path.empty() ? nullptr : dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module) {
-        printf("Can't load %s: %s\n", QPT_SDL_INPUT_MODULE, dlerror());
+        printf("Can't load %s: %s\n", QPT_SDL_INPUT_MODULE,
+               path.empty() ? "the program's folder is unknown" : dlerror());
         return nullptr;
     }
     auto entryPoints = reinterpret_cast<decltype(&qptSdlInputEntryPoints)>(dlsym(module, QPT_SDL_INPUT_ENTRY_POINTS));
