@@ -4,8 +4,6 @@
 #include "settings/classicnumbers.h"
 
 #include <cstdio>
-#include <fstream>
-#include <vector>
 
 NBINIReader::NBINIReader() : loaded(false) {}
 
@@ -13,23 +11,20 @@ NBINIReader::~NBINIReader() {}
 
 void NBINIReader::load(const std::string &path)
 {
-    std::FILE *probe = std::fopen(path.c_str(), "rb");
-    if (!probe) {
-        loaded = false;
+    std::FILE *file = std::fopen(path.c_str(), "rb");
+    loaded = file != nullptr;
+    if (!file)
         return;
-    }
-    std::fclose(probe);
-
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    loaded = true;
-    std::streamoff size = in.tellg();
-    if (size < 0)
-        size = 0;
-    in.seekg(0, std::ios::beg);
-    std::vector<char> buffer(static_cast<size_t>(size) + 1, '\0');
-    in.read(buffer.data(), size);
+    // Read with stdio: a C++ file stream would first set up the C++ locales, some 400 KB of the
+    // launcher's memory, for one small file.
+    std::string bytes;
+    char chunk[4096];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes.append(chunk, got);
+    std::fclose(file);
     // The text ends at the first NUL, also one inside the file.
-    text.assign(buffer.data());
+    text.assign(bytes.c_str());
 }
 
 std::string NBINIReader::getSection(const std::string &section) const
