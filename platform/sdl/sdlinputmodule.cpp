@@ -2,7 +2,6 @@
 #include "platform/sdl/sdlinputmodule.h"
 
 #include <climits>
-#include <cstdio>
 #include <dlfcn.h>
 #include <string>
 #include <unistd.h>
@@ -22,18 +21,16 @@ std::string besideProgram(const char *name)
     return path.substr(0, path.rfind('/') + 1) + name;
 }
 
+// Without the module DirectInput reports its failure to the user as it does when SDL cannot
+// start; nothing else is said, as of any other file the program does not find.
 const SdlInputEntryPoints *load()
 {
     const std::string path = besideProgram(QPT_SDL_INPUT_MODULE);
     void *module = path.empty() ? nullptr : dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!module) {
-        printf("Can't load %s: %s\n", QPT_SDL_INPUT_MODULE,
-               path.empty() ? "the program's folder is unknown" : dlerror());
+    if (!module)
         return nullptr;
-    }
     auto entryPoints = reinterpret_cast<decltype(&qptSdlInputEntryPoints)>(dlsym(module, QPT_SDL_INPUT_ENTRY_POINTS));
     if (!entryPoints) {
-        printf("Can't load %s: %s\n", QPT_SDL_INPUT_MODULE, dlerror());
         dlclose(module);
         return nullptr;
     }

@@ -9,7 +9,6 @@
 
 class SdlInputModule {
 public:
-    // The module's functions, the module loaded on the first call; null when it cannot be loaded,
-    // which the first call says in a line on standard output.
+    // The module's functions, the module loaded on the first call; null when it cannot be loaded.
     static const SdlInputEntryPoints *entryPoints();
 };

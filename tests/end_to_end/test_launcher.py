@@ -323,9 +323,7 @@ class LauncherTest(unittest.TestCase):
         self.screen.close_box(dialog)
         self.screen.wait_gone(dialog)
         self.close_and_expect_exit(tool, launcher, "Exit")
-        output = tool.output()
-        self.assertIn("Can't load %s: " % e2e.INPUT_MODULE, output)
-        self.assertNotIn("DirectInput initalized", output)
+        self.assertNotIn("DirectInput initalized", tool.output())
 
     def test_demo_simulator_shows_what_it_would_read(self):
         installation = self.install(confirmed=True)
