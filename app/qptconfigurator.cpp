@@ -7,11 +7,22 @@
 #include "settings/nbinireader.h"
 
 #include <QDir>
+#include <QImageReader>
 #include <QMessageBox>
+#include <QPixmap>
 #include <cstdio>
 #include <cstring>
 
 namespace {
+
+// Read by Qt's own PNG reader: a pixmap made from the file name (as the form would make it) first
+// loads every image format plugin, to ask each whether it reads PNG better.
+QPixmap pngPixmap(const QString &path)
+{
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
 
 // The Documents folder as the shell gives it; the home folder when there is none.
 std::string documentsFolder()
@@ -28,6 +39,7 @@ std::string documentsFolder()
 qptConfigurator::qptConfigurator(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(parent, flags)
 {
     ui.setupUi(this);
+    ui.label->setPixmap(pngPixmap(QStringLiteral(":/qptConfigurator/QPT_logo.png")));
     SetCurrentDirectoryA(applicationFolder().c_str());
     resolveUserFolder();
 }

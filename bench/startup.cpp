@@ -1,29 +1,29 @@
 // SPDX-License-Identifier: MIT
-// Start-up, peak memory and CPU of the real program against the minimal Qt window, measured in the
-// same run. Each round starts the baseline, the launcher (its user folder has cfg/video.ini, so no
-// dialog opens) and the first-run dialog (no video.ini) in a rotating order, from a fresh process
-// each, with the start-up mark library preloaded; the time runs from just before the process is
-// spawned to the mark. Then the baseline and the open dialog each run 10 s for memory and CPU.
+// Start-up, peak memory and idle CPU of the real program against a Qt 6 window of the launcher's
+// kind and against a peer tool, measured in the same run and the same way for every program, from
+// outside it (WindowWatch): the time from just before the process is spawned until its window is
+// mapped, and until the program first paints into it. Each round starts every program once, in a
+// rotating order, each as a fresh process: the baseline, the launcher (its user folder has
+// cfg/video.ini, so no dialog opens), the first-run dialog (no video.ini; its window is the
+// dialog's) and the peer. Then each runs 10 s for its peak memory and its idle CPU.
 //
-// usage: qptbench_startup BASELINE TOOL MARKLIB PRESETS ROUNDS
-// Prints Markdown table rows: | measure | value | target | result |
+// usage: qptbench_startup BASELINE TOOL PRESETS ROUNDS [PEER]
+// Prints two Markdown tables: the programs' figures, and the goals with their results.
 #include "tests/support/testenvironment.h"
+#include "bench/windowwatch.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <poll.h>
 #include <spawn.h>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,14 +48,19 @@ void writeFile(const fs::path &path, const std::string &bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// A simulator installation with the tool one level below it and the user folder inside it.
-fs::path makeInstallation(const fs::path &root, const std::string &tool, const std::string &presets, bool configured)
+// A simulator installation with the tool one level below it, the tool's joystick module beside it,
+// and the user folder inside it.
+fs::path makeInstallation(const fs::path &root, const fs::path &tool, const std::string &presets, bool configured)
 {
-    fs::create_directories(root / "qptconfigurator");
-    fs::copy_file(tool, root / "qptconfigurator" / "qptconfigurator", fs::copy_options::overwrite_existing);
+    const fs::path folder = root / "qptconfigurator";
+    fs::create_directories(folder);
+    fs::copy_file(tool, folder / "qptconfigurator", fs::copy_options::overwrite_existing);
+    // A build from before the joystick module has none.
+    std::error_code ignored;
+    fs::copy_file(tool.parent_path() / "libqptsdlinput.so", folder / "libqptsdlinput.so",
+                  fs::copy_options::overwrite_existing, ignored);
     writeFile(root / "localUser.ini", "[USERFOLDER]\r\nUSELOCAL=1\r\n");
     fs::create_directories(root / "content/system/controls_presets");
-    std::error_code ignored;
     if (!presets.empty() && fs::is_directory(presets)) {
         for (const auto &entry : fs::directory_iterator(presets))
             fs::copy_file(entry.path(), root / "content/system/controls_presets" / entry.path().filename(),
@@ -65,92 +70,31 @@ fs::path makeInstallation(const fs::path &root, const std::string &tool, const s
     if (configured)
         writeFile(root / "user/cfg/video.ini", "[VIDEO]\r\nWIDTH=1280\r\nHEIGHT=1024\r\nBPP=32\r\nREFRESH=60\r\n"
                                                "FULLSCREEN=0\r\nAA=0\r\nDISABLE_REFLECTIONS=0\r\n");
-    return root / "qptconfigurator" / "qptconfigurator";
+    return folder / "qptconfigurator";
 }
 
-struct Process {
-    pid_t pid = -1;
-    int marks = -1;
-    long long spawned = 0;
-    std::map<std::string, long long> seen;
-    std::string pending;
-};
-
-Process start(const std::string &program, const std::string &markLibrary)
+pid_t start(const std::string &program)
 {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) {
-        std::perror("pipe");
-        std::exit(1);
-    }
-    std::vector<std::string> env;
-    for (char **e = environ; *e; ++e) {
-        if (std::strncmp(*e, "LD_PRELOAD=", 11) != 0 && std::strncmp(*e, "QPT_BENCH_MARK_FD=", 18) != 0)
-            env.emplace_back(*e);
-    }
-    env.push_back("LD_PRELOAD=" + markLibrary);
-    env.push_back("QPT_BENCH_MARK_FD=" + std::to_string(pipeFds[1]));
-    std::vector<char *> envp;
-    for (auto &e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
     std::string name = program;
     char *argv[] = {name.data(), nullptr};
-
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    // The tool's diagnostics are not part of the table.
+    // The programs' diagnostics are not part of the table.
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    Process process;
-    process.spawned = monotonicNs();
-    if (posix_spawn(&process.pid, program.c_str(), &actions, nullptr, argv, envp.data()) != 0) {
+    pid_t pid = -1;
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) != 0) {
         std::perror("posix_spawn");
         std::exit(1);
     }
     posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
-    process.marks = pipeFds[0];
-    return process;
+    return pid;
 }
 
-// Waits for a mark line starting with `what`; its time after the spawn in ms, or -1 on timeout.
-double waitForMark(Process &process, const std::string &what, int timeoutMs = 20000)
+void stop(pid_t pid)
 {
-    const long long deadline = monotonicNs() + timeoutMs * 1000000LL;
-    for (;;) {
-        for (const auto &entry : process.seen) {
-            if (entry.first == what)
-                return (entry.second - process.spawned) / 1e6;
-        }
-        const long long left = (deadline - monotonicNs()) / 1000000LL;
-        if (left <= 0)
-            return -1;
-        pollfd fd = {process.marks, POLLIN, 0};
-        if (poll(&fd, 1, static_cast<int>(left)) <= 0)
-            continue;
-        char buffer[512];
-        const ssize_t n = read(process.marks, buffer, sizeof buffer);
-        if (n <= 0)
-            return -1;
-        process.pending.append(buffer, static_cast<size_t>(n));
-        size_t end;
-        while ((end = process.pending.find('\n')) != std::string::npos) {
-            const std::string line = process.pending.substr(0, end);
-            process.pending.erase(0, end + 1);
-            const size_t space = line.rfind(' ');
-            if (space != std::string::npos)
-                process.seen.emplace(line.substr(0, space), std::atoll(line.c_str() + space + 1));
-        }
-    }
-}
-
-void stop(Process &process)
-{
-    kill(process.pid, SIGKILL);
-    waitpid(process.pid, nullptr, 0);
-    close(process.marks);
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
 }
 
 long statusKb(pid_t pid, const char *field)
@@ -165,25 +109,25 @@ long statusKb(pid_t pid, const char *field)
     return -1;
 }
 
-// utime + stime of the whole process (every thread), in clock ticks.
-long long cpuTicks(pid_t pid)
+// The time every thread of the process has spent on a CPU so far, in ns. /proc/PID/stat counts all
+// threads too, but in clock ticks of 10 ms, which over 10 s cannot tell 0.1 % from 0.2 %.
+long long cpuNs(pid_t pid)
 {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const size_t close = text.rfind(')');
-    if (close == std::string::npos)
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR *folder = opendir(tasks.c_str());
+    if (!folder)
         return -1;
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    long long utime = 0, stime = 0;
-    // Fields after the command name start at 3 (state); utime is 14 and stime 15.
-    for (int n = 3; n <= 15 && fields >> field; ++n) {
-        if (n == 14)
-            utime = std::atoll(field.c_str());
-        if (n == 15)
-            stime = std::atoll(field.c_str());
+    long long total = 0;
+    while (const dirent *entry = readdir(folder)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        std::ifstream schedstat(tasks + "/" + entry->d_name + "/schedstat");
+        long long onCpu = 0;
+        if (schedstat >> onCpu)
+            total += onCpu;
     }
-    return utime + stime;
+    closedir(folder);
+    return total;
 }
 
 double median(std::vector<double> values)
@@ -195,46 +139,65 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-struct Steady {
-    long peakKb;
-    double cpuPercent;
+struct Program {
+    std::string name;
+    std::string path;
+    std::string title; // of the window that counts; empty: the first one mapped
+    std::vector<double> mappedMs;
+    std::vector<double> paintedMs;
+    double peakMb = -1;
+    double idlePercent = -1;
 };
 
-// Runs the program to its mark, lets it settle for a second, then watches it for 10 s.
-Steady steady(const std::string &program, const std::string &markLibrary, const std::string &mark)
+// One start of the program until its window is painted; false when that does not come in 20 s.
+bool timeStart(WindowWatch &watch, Program &program)
 {
-    Process process = start(program, markLibrary);
-    Steady result = {-1, -1};
-    if (waitForMark(process, mark) < 0) {
-        stop(process);
-        return result;
+    const long long spawned = monotonicNs();
+    const pid_t pid = start(program.path);
+    const WindowWatch::Shown shown = watch.waitForWindow(pid, program.title, spawned + 20000000000LL);
+    stop(pid);
+    if (shown.paintedNs < 0)
+        return false;
+    program.mappedMs.push_back((shown.mappedNs - spawned) / 1e6);
+    program.paintedMs.push_back((shown.paintedNs - spawned) / 1e6);
+    return true;
+}
+
+// Starts the program, lets it settle for a second once it has painted, then watches it for 10 s.
+void measureSteady(WindowWatch &watch, Program &program)
+{
+    const pid_t pid = start(program.path);
+    if (watch.waitForWindow(pid, program.title, monotonicNs() + 20000000000LL).paintedNs < 0) {
+        stop(pid);
+        return;
     }
     usleep(1000000);
-    const long long before = cpuTicks(process.pid);
+    const long long before = cpuNs(pid);
     const long long from = monotonicNs();
     usleep(10000000);
-    const long long after = cpuTicks(process.pid);
-    const double seconds = (monotonicNs() - from) / 1e9;
-    result.peakKb = statusKb(process.pid, "VmHWM");
-    result.cpuPercent = (after - before) / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds * 100.0;
-    stop(process);
-    return result;
+    const long long after = cpuNs(pid);
+    const long long to = monotonicNs();
+    program.peakMb = statusKb(pid, "VmHWM") / 1024.0;
+    program.idlePercent = (after - before) * 100.0 / (to - from);
+    stop(pid);
 }
 
-void row(const std::string &measure, const std::string &value, const std::string &target, bool met)
-{
-    std::printf("| %s | %s | %s | %s |\n", measure.c_str(), value.c_str(), target.c_str(), met ? "met" : "MISSED");
-}
-
-void reference(const std::string &measure, const std::string &value)
-{
-    std::printf("| %s | %s | (for reference) | |\n", measure.c_str(), value.c_str());
-}
-
-std::string format(const char *pattern, double value)
+std::string ratio(double value, double base)
 {
     char text[64];
-    std::snprintf(text, sizeof text, pattern, value);
+    std::snprintf(text, sizeof text, "%.1f (%.2f)", value, value / base);
+    return text;
+}
+
+void goal(const std::string &what, const std::string &measured, bool met)
+{
+    std::printf("| %s | %s | %s |\n", what.c_str(), measured.c_str(), met ? "met" : "MISSED");
+}
+
+std::string format(const char *pattern, double a, double b = 0)
+{
+    char text[128];
+    std::snprintf(text, sizeof text, pattern, a, b);
     return text;
 }
 
@@ -242,65 +205,84 @@ std::string format(const char *pattern, double value)
 
 int main(int argc, char **argv)
 {
-    if (argc != 6) {
-        std::fprintf(stderr, "usage: %s BASELINE TOOL MARKLIB PRESETS ROUNDS\n", argv[0]);
+    if (argc != 5 && argc != 6) {
+        std::fprintf(stderr, "usage: %s BASELINE TOOL PRESETS ROUNDS [PEER]\n", argv[0]);
         return 2;
     }
-    const std::string baseline = argv[1];
-    const std::string markLibrary = fs::absolute(argv[3]).string();
-    const int rounds = std::max(1, std::atoi(argv[5]));
+    const int rounds = std::max(1, std::atoi(argv[4]));
     PrivateEnvironment environment;
-    const std::string launcher = makeInstallation(makePrivateFolder("launcher"), argv[2], argv[4], true);
-    const std::string dialog = makeInstallation(makePrivateFolder("firstrun"), argv[2], argv[4], false);
-
-    struct Kind {
-        std::string program;
-        std::string mark;
-        std::vector<double> ms;
-        std::vector<double> dialogShownMs;
+    const fs::path tool = fs::absolute(argv[2]);
+    std::vector<Program> programs = {
+        {"Qt 6 window, three text buttons and a label (600 x 400)", argv[1], "", {}, {}},
+        {"the launcher (video.ini present)",
+         makeInstallation(makePrivateFolder("launcher"), tool, argv[3], true),
+         "",
+         {},
+         {}},
+        {"first start: the dialog",
+         makeInstallation(makePrivateFolder("firstrun"), tool, argv[3], false),
+         "Quellport Configurator",
+         {},
+         {}},
     };
-    std::vector<Kind> kinds = {{baseline, "expose QMainWindow", {}, {}},
-                               {launcher, "expose qptConfigurator", {}, {}},
-                               {dialog, "tick", {}, {}}};
+    if (argc == 6)
+        programs.push_back({"jstest-gtk (peer)", argv[5], "", {}, {}});
+
+    // One connection for the whole run, which also keeps the X server from resetting itself each
+    // time a program ends.
+    WindowWatch watch;
+    if (!watch.error().empty()) {
+        std::fprintf(stderr, "%s\n", watch.error().c_str());
+        return 1;
+    }
     // Round 0 warms the caches (program files, fonts) and is not counted.
     for (int round = 0; round <= rounds; ++round) {
-        for (size_t k = 0; k < kinds.size(); ++k) {
-            Kind &kind = kinds[(k + round) % kinds.size()];
-            Process process = start(kind.program, markLibrary);
-            const double ms = waitForMark(process, kind.mark);
-            const double dialogShown = kind.mark == "tick" ? waitForMark(process, "expose FormConfig", 0) : -1;
-            stop(process);
-            if (ms < 0) {
-                std::fprintf(stderr, "%s: no \"%s\" within 20 s\n", kind.program.c_str(), kind.mark.c_str());
+        for (size_t k = 0; k < programs.size(); ++k) {
+            Program &program = programs[(k + round) % programs.size()];
+            const size_t counted = program.paintedMs.size();
+            if (!timeStart(watch, program)) {
+                std::fprintf(stderr, "%s: no window painted within 20 s\n", program.path.c_str());
                 return 1;
             }
-            if (round > 0) {
-                kind.ms.push_back(ms);
-                if (dialogShown >= 0)
-                    kind.dialogShownMs.push_back(dialogShown);
+            if (round == 0) {
+                program.mappedMs.resize(counted);
+                program.paintedMs.resize(counted);
             }
         }
     }
-    const double base = median(kinds[0].ms);
-    const double launcherMs = median(kinds[1].ms);
-    const double tickMs = median(kinds[2].ms);
-    const double shownMs = median(kinds[2].dialogShownMs);
-    const std::string of = " (median of " + std::to_string(rounds) + ")";
-    reference("start-up: minimal Qt 6 window shown" + of, format("%.1f ms", base));
-    row("start-up: launcher window shown" + of, format("%.1f ms", launcherMs) + format(" = %.2f x", launcherMs / base),
-        "<= 1.15 x", launcherMs / base <= 1.15);
-    reference("start-up: first-run dialog shown" + of, format("%.1f ms", shownMs) + format(" = %.2f x", shownMs / base));
-    row("start-up: first-run dialog's first tick" + of, format("%.1f ms", tickMs) + format(" = %.2f x", tickMs / base),
-        "<= 1.15 x", tickMs / base <= 1.15);
+    for (Program &program : programs)
+        measureSteady(watch, program);
 
-    const Steady baselineSteady = steady(baseline, markLibrary, "expose QMainWindow");
-    const Steady dialogSteady = steady(dialog, markLibrary, "tick");
-    const double extraMb = (dialogSteady.peakKb - baselineSteady.peakKb) / 1024.0;
-    reference("peak memory (VmHWM): minimal Qt 6 window", format("%.1f MB", baselineSteady.peakKb / 1024.0));
-    row("peak memory (VmHWM): dialog open", format("%.1f MB", dialogSteady.peakKb / 1024.0) + format(" = +%.1f MB", extraMb),
-        "<= +10 MB", extraMb <= 10.0);
-    reference("CPU over 10 s: minimal Qt 6 window", format("%.2f %% of a core", baselineSteady.cpuPercent));
-    row("CPU over 10 s: dialog open, no joystick", format("%.2f %% of a core", dialogSteady.cpuPercent), "<= 1 %",
-        dialogSteady.cpuPercent >= 0 && dialogSteady.cpuPercent <= 1.0);
+    const Program &base = programs[0];
+    const double baseMapped = median(base.mappedMs);
+    const double basePainted = median(base.paintedMs);
+    std::printf(
+        "| program | to map, ms (ratio) | to first paint, ms (ratio) | peak memory MB | idle CPU, %% of a core |\n");
+    std::printf("|---|---|---|---|---|\n");
+    for (const Program &program : programs) {
+        std::printf("| %s | %s | %s | %.1f | %.2f |\n", program.name.c_str(),
+                    ratio(median(program.mappedMs), baseMapped).c_str(),
+                    ratio(median(program.paintedMs), basePainted).c_str(), program.peakMb, program.idlePercent);
+    }
+    std::printf("\nMedians of %d rounds; idle CPU over 10 s after the first paint, every thread of the process.\n\n",
+                rounds);
+
+    const Program &launcher = programs[1];
+    const Program &dialog = programs[2];
+    const double launcherPaint = median(launcher.paintedMs) / basePainted;
+    std::printf("| goal | measured | result |\n|---|---|---|\n");
+    goal("launcher first paint <= 1.10 x the baseline", format("%.2f x", launcherPaint), launcherPaint <= 1.10);
+    if (programs.size() > 3) {
+        const double peer = median(programs[3].paintedMs);
+        goal("launcher first paint below jstest-gtk's",
+             format("%.1f ms against %.1f ms", median(launcher.paintedMs), peer), median(launcher.paintedMs) < peer);
+    }
+    const double extraMb = launcher.peakMb - base.peakMb;
+    goal("launcher peak memory <= baseline + 2 MB", format("%+.1f MB", extraMb),
+         launcher.peakMb >= 0 && extraMb <= 2.0);
+    const double dialogPaint = median(dialog.paintedMs) / basePainted;
+    goal("first-run dialog first paint <= 1.5 x the baseline", format("%.2f x", dialogPaint), dialogPaint <= 1.5);
+    goal("dialog idle CPU <= 0.5 % of a core", format("%.2f %%", dialog.idlePercent),
+         dialog.idlePercent >= 0 && dialog.idlePercent <= 0.5);
     return 0;
 }

@@ -4,12 +4,14 @@
 #   cmake --install build --prefix "/path/to/Quellport"
 #
 # gives <prefix>/qptconfigurator/qptconfigurator, one level below the folder that holds qpt.exe,
-# where the tool looks for ../localUser.ini, ../content and ../qpt.exe; beside it a desktop entry
-# and its icon. The desktop entry names the installed program by its absolute path, so it is
+# where the tool looks for ../localUser.ini, ../content and ../qpt.exe; beside it the module of the
+# joystick stand-ins (libqptsdlinput.so), a desktop entry and its icon. The desktop entry names the installed program by its absolute path, so it is
 # written when the prefix is known, at install time.
 set(QPT_INSTALL_FOLDER qptconfigurator)
 
 install(TARGETS qptconfigurator RUNTIME DESTINATION ${QPT_INSTALL_FOLDER})
+# Beside the program, which loads it from its own folder when it first needs a joystick.
+install(TARGETS qptsdlinputmodule LIBRARY DESTINATION ${QPT_INSTALL_FOLDER})
 
 # The icon is rendered from the same drawing as the window icon; the renderer needs only Python.
 find_package(Python3 COMPONENTS Interpreter)

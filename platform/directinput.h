@@ -222,7 +222,8 @@ static_assert(sizeof(DIPROPRANGE) == 24, "DIPROPRANGE is 24 bytes");
 
 // Properties: Windows names a property by a small number cast to a GUID's address and compares
 // addresses, never contents. Here each number indexes a table of real objects, so the reference
-// stays valid and the comparison by address still holds.
+// stays valid; each object holds its number, so that the SDL stand-ins, built into a module with
+// a copy of the table of its own, can tell the properties apart by their contents.
 extern const GUID standinDiProperties[16];
 #define MAKEDIPROP(prop) (standinDiProperties[prop])
 #define DIPROP_BUFFERSIZE MAKEDIPROP(1)

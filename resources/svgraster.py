@@ -313,12 +313,10 @@ def bmp_icon_bytes(rows, size):
 
 
 def ico_bytes(svg_path, sizes):
-    # The largest image is stored as PNG, as Windows does from Vista on; the others as bitmaps,
-    # which every reader understands.
-    images = []
-    for size in sizes:
-        rows = render(svg_path, size, size)
-        images.append(png_bytes(rows, size, size) if size >= 256 else bmp_icon_bytes(rows, size))
+    # Every image is a bitmap, the largest too, although Windows stores that one as PNG: Qt's ICO
+    # reader hands a PNG image to QImage without its format, which then loads every image format
+    # plugin to ask each whether it reads it, before the window's first paint.
+    images = [bmp_icon_bytes(render(svg_path, size, size), size) for size in sizes]
     out = struct.pack("<HHH", 0, 1, len(sizes))
     offset = 6 + 16 * len(sizes)
     for size, data in zip(sizes, images):

@@ -20,5 +20,9 @@ const GUID IID_IDirectInput8A = {0xBF798030, 0x483A, 0x4DA2, {0xAA, 0x99, 0x5D, 
 const DIDATAFORMAT c_dfDIJoystick2 = {sizeof(DIDATAFORMAT), sizeof(DIOBJECTDATAFORMAT), DIDF_ABSAXIS,
                                       sizeof(DIJOYSTATE2), 0, nullptr};
 
-// Only their addresses matter: DIPROP_RANGE and its kind compare by address.
-const GUID standinDiProperties[16] = {};
+// Each holds its own number: the stand-ins in their module have a copy of this table of their own,
+// so they know a property by its contents, not by its address in the program's copy.
+const GUID standinDiProperties[16] = {{0, 0, 0, {}},  {1, 0, 0, {}},  {2, 0, 0, {}},  {3, 0, 0, {}},
+                                      {4, 0, 0, {}},  {5, 0, 0, {}},  {6, 0, 0, {}},  {7, 0, 0, {}},
+                                      {8, 0, 0, {}},  {9, 0, 0, {}},  {10, 0, 0, {}}, {11, 0, 0, {}},
+                                      {12, 0, 0, {}}, {13, 0, 0, {}}, {14, 0, 0, {}}, {15, 0, 0, {}}};

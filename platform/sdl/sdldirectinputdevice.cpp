@@ -39,7 +39,7 @@ const AxisObject axisObjects[maxAxes] = {
 
 bool isProperty(REFGUID property, const GUID &known)
 {
-    return &property == &known;
+    return IsEqualGUID(property, known);
 }
 
 LONG scaled(Sint16 raw, LONG low, LONG high)

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
+#include "app/qptconfigurator.h"
+
 #include <QFile>
 #include <QIcon>
 #include <QImage>
 #include <QImageReader>
+#include <QLabel>
+#include <QPixmap>
 #include <QResource>
 #include <QSize>
 #include <QString>
@@ -56,6 +60,43 @@ TEST(Resources, IconHoldsNineSquareImagesWithAlpha)
     EXPECT_EQ(available.size(), 9);
     EXPECT_TRUE(available.contains(QSize(16, 16)));
     EXPECT_TRUE(available.contains(QSize(256, 256)));
+}
+
+TEST(Resources, IconImagesAreAllBitmaps)
+{
+    // A PNG image inside the icon makes Qt load every image format plugin to read it.
+    QFile file(QString::fromUtf8(iconPath));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray icon = file.readAll();
+    ASSERT_GE(icon.size(), 6);
+    const auto word = [&icon](int at) { return quint16(uchar(icon[at]) | uchar(icon[at + 1]) << 8); };
+    const auto dword = [&](int at) { return quint32(word(at)) | quint32(word(at + 2)) << 16; };
+    const int count = word(4);
+    ASSERT_EQ(count, 9);
+    for (int i = 0; i < count; ++i) {
+        const int entry = 6 + 16 * i;
+        ASSERT_LE(entry + 16, icon.size());
+        const quint32 size = dword(entry + 8);
+        const quint32 offset = dword(entry + 12);
+        ASSERT_LE(qint64(offset) + size, icon.size()) << "image " << i;
+        // A bitmap starts with its BITMAPINFOHEADER, whose first field is its size, 40.
+        EXPECT_EQ(dword(int(offset)), 40u) << "image " << i;
+        EXPECT_FALSE(icon.mid(int(offset), 4) == QByteArray("\x89PNG", 4)) << "image " << i;
+    }
+}
+
+TEST(Resources, LauncherShowsTheWholeLogo)
+{
+    QImageReader reader(QString::fromUtf8(logoPath));
+    const QImage logo = reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_FALSE(logo.isNull());
+    qptConfigurator window;
+    const QLabel *label = window.findChild<QLabel *>(QStringLiteral("label"));
+    ASSERT_NE(label, nullptr);
+    const QPixmap shown = label->pixmap();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), logo);
+    EXPECT_TRUE(label->hasScaledContents());
 }
 
 TEST(Resources, LogoIs600By120WithRealTransparency)

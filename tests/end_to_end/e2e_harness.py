@@ -243,13 +243,17 @@ class Form:
         return x + w // 2, y + h // 2
 
 
-class Installation:
-    """A simulator installation in a temporary folder: the tool one level below it, the controls
-    presets, localUser.ini when asked for, and a private home with its XDG folders (all but
-    Documents, as on a fresh account, when documents is false). Without a tool to copy, the tool
-    is expected in its place already (installed there)."""
+# The module of the joystick stand-ins, which the tool loads from its own folder.
+INPUT_MODULE = "libqptsdlinput.so"
 
-    def __init__(self, root, tool, local_user=True, documents=True):
+
+class Installation:
+    """A simulator installation in a temporary folder: the tool one level below it with the module
+    beside it (unless left out), the controls presets, localUser.ini when asked for, and a private
+    home with its XDG folders (all but Documents, as on a fresh account, when documents is false).
+    Without a tool to copy, the tool is expected in its place already (installed there)."""
+
+    def __init__(self, root, tool, local_user=True, documents=True, input_module=True):
         self.root = root
         self.folder = os.path.join(root, "Quellport Sim")
         self.tool = os.path.join(self.folder, "qptconfigurator", "qptconfigurator")
@@ -259,6 +263,8 @@ class Installation:
         os.makedirs(self.presets)
         if tool:
             shutil.copy2(tool, self.tool)
+            if input_module:
+                shutil.copy2(os.path.join(os.path.dirname(tool), INPUT_MODULE), os.path.dirname(self.tool))
         if local_user:
             self.write("localUser.ini", b"[USERFOLDER]\r\nUSELOCAL=1\r\n")
         self.user = os.path.join(self.folder, "user") if local_user else os.path.join(self.home, "Documents", "Quellport")
@@ -378,6 +384,12 @@ def without_proc_works():
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
     except OSError:
         return False
+
+
+def mapped_files(pid):
+    """The files mapped into a running process: its program and every shared object it loaded."""
+    with open("/proc/%d/maps" % pid) as maps:
+        return {line.split(None, 5)[5].strip() for line in maps if len(line.split(None, 5)) == 6}
 
 
 def temporary_root():

@@ -58,8 +58,10 @@ class LauncherSession(unittest.TestCase):
         else:
             shutil.rmtree(self.root, ignore_errors=True)
 
-    def install(self, local_user=True, presets=True, confirmed=False, root=None, tool=TOOL, documents=True):
-        self.installation = e2e.Installation(root or os.path.join(self.root, "install"), tool, local_user, documents)
+    def install(self, local_user=True, presets=True, confirmed=False, root=None, tool=TOOL, documents=True,
+                input_module=True):
+        self.installation = e2e.Installation(root or os.path.join(self.root, "install"), tool, local_user, documents,
+                                             input_module)
         if presets:
             self.installation.add_preset("Keyboard", files.controls_ini(files.KEYBOARD))
             self.installation.add_preset("Wheel", files.controls_ini(files.WHEEL) + STARTER)
@@ -372,6 +374,43 @@ class LauncherTest(LauncherSession):
                 self.screen.wait_gone(dialog)
                 self.close_and_expect_exit(tool, launcher, "Exit")
 
+    def test_joystick_module_is_loaded_only_for_the_dialog(self):
+        installation = self.install(confirmed=True)
+        module = os.path.join(os.path.dirname(installation.tool), e2e.INPUT_MODULE)
+        tool = self.start()
+        launcher = self.wait_launcher(tool)
+        loaded = e2e.mapped_files(tool.pid)
+        self.assertIn(os.path.realpath(installation.tool), loaded)
+        self.assertEqual([f for f in loaded if "libSDL2" in f or f.endswith(e2e.INPUT_MODULE)], [],
+                         "the launcher alone loaded the joystick libraries")
+        # The window icon and the logo are read without trying every image format Qt has.
+        self.assertEqual([f for f in loaded if "/imageformats/" in f and not f.endswith("/libqico.so")], [])
+
+        self.click_launcher(launcher, "butConfig")
+        dialog = self.wait_dialog(launcher)
+        loaded = e2e.mapped_files(tool.pid)
+        self.assertIn(os.path.realpath(module), loaded)
+        self.assertTrue(any("libSDL2" in f for f in loaded), "the dialog runs without SDL")
+        self.screen.close_box(dialog)
+        self.screen.wait_gone(dialog)
+        self.close_and_expect_exit(tool, launcher, "Exit")
+        self.assertIn("DirectInput initalized\n", tool.output())
+
+    def test_without_joystick_module_directinput_fails_as_without_sdl(self):
+        self.install(input_module=False)
+        tool = self.start()
+        launcher = self.wait_launcher(tool)
+        # The first-run dialog's joystick manager cannot create DirectInput, and says so.
+        message = self.screen.wait_window("Halvex PRO")
+        self.assertEqual(self.screen.windows(e2e.DIALOG_TITLE), [], "the dialog came before the message")
+        self.shot("no-joystick-module")
+        self.screen.key(message, "Return", closes=True)
+        dialog = self.wait_dialog(launcher)
+        self.screen.close_box(dialog)
+        self.screen.wait_gone(dialog)
+        self.close_and_expect_exit(tool, launcher, "Exit")
+        self.assertNotIn("DirectInput initalized", tool.output())
+
     def test_demo_simulator_shows_what_it_would_read(self):
         installation = self.install(confirmed=True)
         shutil.copy2(os.path.join(SOURCE, "demo", "qpt.exe"), installation.path("qpt.exe"))
@@ -395,8 +434,9 @@ class LauncherTest(LauncherSession):
         installation = self.install(confirmed=True, tool=None)
         self.assertEqual(installation.folder, prefix)
         self.assertTrue(os.access(installation.tool, os.X_OK))
-
         folder = os.path.dirname(installation.tool)
+        self.assertTrue(os.path.isfile(os.path.join(folder, e2e.INPUT_MODULE)))
+
         entry = e2e.desktop_entry(os.path.join(folder, "qptconfigurator.desktop"))
         self.assertEqual((entry["Type"], entry["Name"], entry["Terminal"]), ("Application", e2e.LAUNCHER_TITLE, "false"))
         self.assertEqual(e2e.exec_arguments(entry["Exec"]), [installation.tool])

@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+#include "platform/sdl/sdlinputmodule.h"
+
+#include <climits>
+#include <dlfcn.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// Beside the program, as Windows looks for a DLL in the program's folder first. The folder is the
+// program's own, not a run path: dlopen searches the run path of its caller, which a sanitizer's
+// interceptor replaces with its own.
+std::string besideProgram(const char *name)
+{
+    char program[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", program, sizeof program);
+    if (length <= 0 || length == static_cast<ssize_t>(sizeof program))
+        return std::string();
+    const std::string path(program, static_cast<size_t>(length));
+    return path.substr(0, path.rfind('/') + 1) + name;
+}
+
+// Without the module DirectInput reports its failure to the user as it does when SDL cannot
+// start; nothing else is said, as of any other file the program does not find.
+const SdlInputEntryPoints *load()
+{
+    const std::string path = besideProgram(QPT_SDL_INPUT_MODULE);
+    void *module = path.empty() ? nullptr : dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module)
+        return nullptr;
+    auto entryPoints = reinterpret_cast<decltype(&qptSdlInputEntryPoints)>(dlsym(module, QPT_SDL_INPUT_ENTRY_POINTS));
+    if (!entryPoints) {
+        dlclose(module);
+        return nullptr;
+    }
+    return entryPoints();
+}
+
+} // namespace
+
+const SdlInputEntryPoints *SdlInputModule::entryPoints()
+{
+    // Loaded once, and kept until the process ends: the stand-ins inside close SDL at exit.
+    static const SdlInputEntryPoints *const loaded = load();
+    return loaded;
+}
+
+// Without the module DirectInput fails as it does when SDL's joystick subsystem cannot start.
+HRESULT WINAPI DirectInput8Create(HINSTANCE hinst, DWORD dwVersion, REFIID riidltf, LPVOID *ppvOut, LPUNKNOWN punkOuter)
+{
+    const SdlInputEntryPoints *module = SdlInputModule::entryPoints();
+    if (!module) {
+        if (ppvOut)
+            *ppvOut = nullptr;
+        return DIERR_GENERIC;
+    }
+    return module->directInput8Create(hinst, dwVersion, riidltf, ppvOut, punkOuter);
+}
+
+// Without the module no pad is connected.
+DWORD WINAPI XInputGetState(DWORD dwUserIndex, XINPUT_STATE *pState)
+{
+    const SdlInputEntryPoints *module = SdlInputModule::entryPoints();
+    return module ? module->xInputGetState(dwUserIndex, pState) : ERROR_DEVICE_NOT_CONNECTED;
+}
+
+DWORD WINAPI XInputSetState(DWORD dwUserIndex, XINPUT_VIBRATION *pVibration)
+{
+    const SdlInputEntryPoints *module = SdlInputModule::entryPoints();
+    return module ? module->xInputSetState(dwUserIndex, pVibration) : ERROR_DEVICE_NOT_CONNECTED;
+}
+
+void WINAPI XInputEnable(BOOL enable)
+{
+    if (const SdlInputEntryPoints *module = SdlInputModule::entryPoints())
+        module->xInputEnable(enable);
+}
