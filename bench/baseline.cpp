@@ -11,10 +11,7 @@
 
 namespace {
 
-void place(QWidget *widget, const QRect &where)
-{
-    widget->setGeometry(where);
-}
+void place(QWidget *widget, const QRect &where) { widget->setGeometry(where); }
 
 } // namespace
 

@@ -9,8 +9,8 @@
 //
 // usage: qptbench_startup BASELINE TOOL PRESETS ROUNDS [PEER]
 // Prints two Markdown tables: the programs' figures, and the goals with their results.
-#include "tests/support/testenvironment.h"
 #include "bench/windowwatch.h"
+#include "tests/support/testenvironment.h"
 
 #include <algorithm>
 #include <chrono>

@@ -65,8 +65,13 @@ void setStyleSheetIfChanged(QWidget *widget, const QString &style)
 } // namespace
 
 FormConfig::FormConfig(QWidget *parent, QString userFolder)
-    : QDialog(parent), displayModes(nullptr), pollTimer(nullptr), controller(nullptr), buttonRow(),
-      appliedSteerConfig(-1), appliedAsCustom(false)
+    : QDialog(parent),
+      displayModes(nullptr),
+      pollTimer(nullptr),
+      controller(nullptr),
+      buttonRow(),
+      appliedSteerConfig(-1),
+      appliedAsCustom(false)
 {
     ui.setupUi(this);
     keepBarTextReadable(ui.prgSteerLeft);
@@ -98,10 +103,7 @@ FormConfig::~FormConfig()
     // The joystick manager goes next, as a member, then the widgets with the QDialog base.
 }
 
-std::string FormConfig::settingsPath(const char *file) const
-{
-    return toNarrowPath(userFolder + "/cfg/" + file);
-}
+std::string FormConfig::settingsPath(const char *file) const { return toNarrowPath(userFolder + "/cfg/" + file); }
 
 QString FormConfig::saveFailure(const char *file, const std::string &error) const
 {

@@ -87,7 +87,10 @@ void FormConfig::fillControlsTab()
         applySteerConfig();
 }
 
-bool FormConfig::customEntryChosen() const { return ui.cmbSteerConfig->currentIndex() + 1 == ui.cmbSteerConfig->count(); }
+bool FormConfig::customEntryChosen() const
+{
+    return ui.cmbSteerConfig->currentIndex() + 1 == ui.cmbSteerConfig->count();
+}
 
 void FormConfig::on_cmbSteerConfig_currentIndexChanged(int) { applySteerConfig(); }
 

@@ -42,22 +42,10 @@ std::string applicationFolder()
     return file.substr(0, separator == 0 ? 1 : separator);
 }
 
-std::string installationFolder()
-{
-    return applicationFolder() + "/../";
-}
+std::string installationFolder() { return applicationFolder() + "/../"; }
 
-std::string presetsFolder()
-{
-    return installationFolder() + "content/system/controls_presets/";
-}
+std::string presetsFolder() { return installationFolder() + "content/system/controls_presets/"; }
 
-std::string toNarrowPath(const QString &path)
-{
-    return QFile::encodeName(path).toStdString();
-}
+std::string toNarrowPath(const QString &path) { return QFile::encodeName(path).toStdString(); }
 
-QString fromNarrowPath(const std::string &path)
-{
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
+QString fromNarrowPath(const std::string &path) { return QFile::decodeName(QByteArray::fromStdString(path)); }

@@ -32,10 +32,7 @@ const int keysRead[] = {0x41,       0x5A,         VK_LEFT,       VK_RIGHT,   VK_
                         VK_CONTROL, VK_OEM_COMMA, VK_OEM_PERIOD, VK_RBUTTON, VK_LBUTTON};
 
 DWORD clockNow = 0;
-DWORD testClock()
-{
-    return clockNow;
-}
+DWORD testClock() { return clockNow; }
 
 struct Tick {
     uint16_t keys;
@@ -44,10 +41,7 @@ struct Tick {
     uint8_t speed;
 };
 
-void requirePedal(float value)
-{
-    require(!(value < 0.0f || value > 1.0f));
-}
+void requirePedal(float value) { require(!(value < 0.0f || value > 1.0f)); }
 
 std::string fileBytes(const std::string &path)
 {

@@ -15,10 +15,7 @@ FuzzFile::FuzzFile() : fd(memfd_create("fuzz-input", 0))
     filePath = "/proc/self/fd/" + std::to_string(fd);
 }
 
-FuzzFile::~FuzzFile()
-{
-    close(fd);
-}
+FuzzFile::~FuzzFile() { close(fd); }
 
 void FuzzFile::set(const uint8_t *data, size_t size)
 {

@@ -4,10 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
-ZDirectInput::ZDirectInput()
-    : directInput(nullptr), joysticks(joystickList), hWnd(nullptr), hInstance(nullptr)
-{
-}
+ZDirectInput::ZDirectInput() : directInput(nullptr), joysticks(joystickList), hWnd(nullptr), hInstance(nullptr) {}
 
 ZDirectInput::~ZDirectInput()
 {
@@ -63,10 +60,7 @@ void ZDirectInput::update()
         joystick->poll();
 }
 
-int ZDirectInput::getJoystickCount() const
-{
-    return static_cast<int>(joystickList.size());
-}
+int ZDirectInput::getJoystickCount() const { return static_cast<int>(joystickList.size()); }
 
 ZJoystick *ZDirectInput::getJoystick(int index) const
 {

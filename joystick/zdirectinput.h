@@ -8,8 +8,7 @@
 
 #include <vector>
 
-class ZDirectInput
-{
+class ZDirectInput {
 public:
     ZDirectInput();
     virtual ~ZDirectInput();

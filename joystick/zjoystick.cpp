@@ -10,10 +10,7 @@ namespace {
 
 const char *const axisNameTable[8] = {"X", "Y", "Z", "RX", "RY", "RZ", "Slider0", "Slider1"};
 
-float normalised(LONG raw)
-{
-    return static_cast<float>(raw / 10000.0);
-}
+float normalised(LONG raw) { return static_cast<float>(raw / 10000.0); }
 
 } // namespace
 
@@ -25,10 +22,7 @@ DWORD setPadVibration(float left, float right)
     return XInputSetState(0, &vibration);
 }
 
-ZJoystick::ZJoystick(ZDirectInput *owner)
-    : owner(owner), device(nullptr), effect(nullptr), state(), hasAxis()
-{
-}
+ZJoystick::ZJoystick(ZDirectInput *owner) : owner(owner), device(nullptr), effect(nullptr), state(), hasAxis() {}
 
 ZJoystick::~ZJoystick()
 {
@@ -46,10 +40,7 @@ ZJoystick::~ZJoystick()
     }
 }
 
-void ZJoystick::setName(const char *newName)
-{
-    name = newName ? newName : "";
-}
+void ZJoystick::setName(const char *newName) { name = newName ? newName : ""; }
 
 void ZJoystick::setupDevice()
 {

@@ -14,8 +14,7 @@ class ZDirectInput;
 // Vibration of XInput pad 0; left and right are motor speeds in 0.0 .. 1.0. Returns XInput's result.
 DWORD setPadVibration(float left, float right);
 
-class ZJoystick
-{
+class ZJoystick {
 public:
     explicit ZJoystick(ZDirectInput *owner);
     virtual ~ZJoystick();

@@ -10,16 +10,16 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+#include <io.h>
+#include <process.h>
 #include <shlobj.h>
 #include <shlwapi.h>
-#include <process.h>
-#include <io.h>
 
 #else
 
 #include <cstdarg>
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 
 typedef uint32_t DWORD;
 typedef int32_t LONG;

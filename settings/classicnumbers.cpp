@@ -30,10 +30,7 @@ int classicAtoi(const char *text)
     return static_cast<int>(value);
 }
 
-double classicAtof(const char *text)
-{
-    return _strtod_l(text, nullptr, classicLocale());
-}
+double classicAtof(const char *text) { return _strtod_l(text, nullptr, classicLocale()); }
 
 std::string classicFormat(const char *format, va_list args)
 {

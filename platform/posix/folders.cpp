@@ -24,15 +24,9 @@ BOOL CreateDirectoryA(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES)
     return lpPathName && ::mkdir(lpPathName, 0777) == 0 ? TRUE : FALSE;
 }
 
-BOOL SetCurrentDirectoryA(LPCSTR lpPathName)
-{
-    return lpPathName && ::chdir(lpPathName) == 0 ? TRUE : FALSE;
-}
+BOOL SetCurrentDirectoryA(LPCSTR lpPathName) { return lpPathName && ::chdir(lpPathName) == 0 ? TRUE : FALSE; }
 
-BOOL DeleteFileA(LPCSTR lpFileName)
-{
-    return lpFileName && ::unlink(lpFileName) == 0 ? TRUE : FALSE;
-}
+BOOL DeleteFileA(LPCSTR lpFileName) { return lpFileName && ::unlink(lpFileName) == 0 ? TRUE : FALSE; }
 
 static bool syncPath(const char *path, int flags)
 {

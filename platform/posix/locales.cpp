@@ -11,10 +11,7 @@
 
 namespace {
 
-locale_t posixLocale(_locale_t locale)
-{
-    return reinterpret_cast<locale_t>(locale);
-}
+locale_t posixLocale(_locale_t locale) { return reinterpret_cast<locale_t>(locale); }
 
 // The locale of the calling thread for the length of one call; a null locale keeps the thread's.
 class ThreadLocale {

@@ -10,10 +10,7 @@
 
 #ifdef Q_OS_WIN
 
-bool installDialogFont(QApplication &)
-{
-    return true;
-}
+bool installDialogFont(QApplication &) { return true; }
 
 #else
 

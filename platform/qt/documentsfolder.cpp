@@ -17,7 +17,4 @@ std::string documentsFolderFromQt()
 
 } // namespace
 
-void installQtDocumentsFolder()
-{
-    standin::setDocumentsFolderSource(documentsFolderFromQt);
-}
+void installQtDocumentsFolder() { standin::setDocumentsFolderSource(documentsFolderFromQt); }

@@ -63,8 +63,7 @@ xcb_connection_t *x11Connection()
 // server has no usable RandR.
 class RandrOutput {
 public:
-    explicit RandrOutput(xcb_connection_t *connection)
-        : connection(connection), resources(nullptr), output(nullptr)
+    explicit RandrOutput(xcb_connection_t *connection) : connection(connection), resources(nullptr), output(nullptr)
     {
         const xcb_query_extension_reply_t *extension = xcb_get_extension_data(connection, &xcb_randr_id);
         if (!extension || !extension->present)
@@ -80,8 +79,8 @@ public:
             connection, xcb_randr_get_screen_resources_current(connection, screen->root), nullptr);
         if (!resources)
             return;
-        Freed<xcb_randr_get_output_primary_reply_t> primary(
-            xcb_randr_get_output_primary_reply(connection, xcb_randr_get_output_primary(connection, screen->root), nullptr));
+        Freed<xcb_randr_get_output_primary_reply_t> primary(xcb_randr_get_output_primary_reply(
+            connection, xcb_randr_get_output_primary(connection, screen->root), nullptr));
         const xcb_randr_output_t primaryOutput = primary ? primary->output : XCB_NONE;
         if (primaryOutput != XCB_NONE && choose(primaryOutput))
             return;

@@ -23,7 +23,8 @@ bool cursorFromQt(POINT *point)
 
 int messageBoxFromQt(HWND, const char *text, const char *caption, UINT)
 {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromLocal8Bit(caption), QString::fromLocal8Bit(text), QMessageBox::Ok);
+    QMessageBox box(QMessageBox::NoIcon, QString::fromLocal8Bit(caption), QString::fromLocal8Bit(text),
+                    QMessageBox::Ok);
     box.exec();
     return IDOK;
 }

@@ -8,8 +8,8 @@
 
 #include <SDL.h>
 
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -55,18 +55,14 @@ void standin::setDirectInput8Create(DirectInput8CreateFunction function)
     createFunction = function ? function : sdlDirectInput8Create;
 }
 
-HRESULT WINAPI DirectInput8Create(HINSTANCE hinst, DWORD dwVersion, REFIID riidltf, LPVOID *ppvOut,
-                                  LPUNKNOWN punkOuter)
+HRESULT WINAPI DirectInput8Create(HINSTANCE hinst, DWORD dwVersion, REFIID riidltf, LPVOID *ppvOut, LPUNKNOWN punkOuter)
 {
     return createFunction(hinst, dwVersion, riidltf, ppvOut, punkOuter);
 }
 
 SdlDirectInput::SdlDirectInput() : references(1) {}
 
-SdlDirectInput::~SdlDirectInput()
-{
-    SdlSubsystems::release();
-}
+SdlDirectInput::~SdlDirectInput() { SdlSubsystems::release(); }
 
 HRESULT STDMETHODCALLTYPE SdlDirectInput::QueryInterface(REFIID riid, void **ppvObject)
 {
@@ -80,10 +76,7 @@ HRESULT STDMETHODCALLTYPE SdlDirectInput::QueryInterface(REFIID riid, void **ppv
     return S_OK;
 }
 
-ULONG STDMETHODCALLTYPE SdlDirectInput::AddRef()
-{
-    return ++references;
-}
+ULONG STDMETHODCALLTYPE SdlDirectInput::AddRef() { return ++references; }
 
 ULONG STDMETHODCALLTYPE SdlDirectInput::Release()
 {

@@ -4,8 +4,7 @@
 
 #include "platform/directinput.h"
 
-class SdlDirectInput final : public IDirectInput8A
-{
+class SdlDirectInput final : public IDirectInput8A {
 public:
     SdlDirectInput();
 

@@ -27,20 +27,13 @@ struct AxisObject {
 };
 
 const AxisObject axisObjects[maxAxes] = {
-    {&GUID_XAxis, DIJOFS_X, "X Axis"},
-    {&GUID_YAxis, DIJOFS_Y, "Y Axis"},
-    {&GUID_ZAxis, DIJOFS_Z, "Z Axis"},
-    {&GUID_RxAxis, DIJOFS_RX, "X Rotation"},
-    {&GUID_RyAxis, DIJOFS_RY, "Y Rotation"},
-    {&GUID_RzAxis, DIJOFS_RZ, "Z Rotation"},
-    {&GUID_Slider, DIJOFS_SLIDER(0), "Slider"},
-    {&GUID_Slider, DIJOFS_SLIDER(1), "Slider"},
+    {&GUID_XAxis, DIJOFS_X, "X Axis"},          {&GUID_YAxis, DIJOFS_Y, "Y Axis"},
+    {&GUID_ZAxis, DIJOFS_Z, "Z Axis"},          {&GUID_RxAxis, DIJOFS_RX, "X Rotation"},
+    {&GUID_RyAxis, DIJOFS_RY, "Y Rotation"},    {&GUID_RzAxis, DIJOFS_RZ, "Z Rotation"},
+    {&GUID_Slider, DIJOFS_SLIDER(0), "Slider"}, {&GUID_Slider, DIJOFS_SLIDER(1), "Slider"},
 };
 
-bool isProperty(REFGUID property, const GUID &known)
-{
-    return IsEqualGUID(property, known);
-}
+bool isProperty(REFGUID property, const GUID &known) { return IsEqualGUID(property, known); }
 
 LONG scaled(Sint16 raw, LONG low, LONG high)
 {
@@ -77,7 +70,12 @@ DWORD povFromHat(Uint8 hat)
 } // namespace
 
 SdlDirectInputDevice::SdlDirectInputDevice(SDL_Joystick *joystick)
-    : references(1), joystick(joystick), hapticDevice(nullptr), generation(0), sdlGuid(), formatSet(false),
+    : references(1),
+      joystick(joystick),
+      hapticDevice(nullptr),
+      generation(0),
+      sdlGuid(),
+      formatSet(false),
       acquired(false)
 {
     SdlSubsystems::acquire();
@@ -109,10 +107,7 @@ HRESULT STDMETHODCALLTYPE SdlDirectInputDevice::QueryInterface(REFIID, void **pp
     return E_NOINTERFACE;
 }
 
-ULONG STDMETHODCALLTYPE SdlDirectInputDevice::AddRef()
-{
-    return ++references;
-}
+ULONG STDMETHODCALLTYPE SdlDirectInputDevice::AddRef() { return ++references; }
 
 ULONG STDMETHODCALLTYPE SdlDirectInputDevice::Release()
 {
@@ -128,10 +123,7 @@ int SdlDirectInputDevice::axisCount() const
     return std::clamp(count, 0, maxAxes);
 }
 
-bool SdlDirectInputDevice::attached() const
-{
-    return joystick && SDL_JoystickGetAttached(joystick) == SDL_TRUE;
-}
+bool SdlDirectInputDevice::attached() const { return joystick && SDL_JoystickGetAttached(joystick) == SDL_TRUE; }
 
 HRESULT STDMETHODCALLTYPE SdlDirectInputDevice::EnumObjects(LPDIENUMDEVICEOBJECTSCALLBACKA lpCallback, LPVOID pvRef,
                                                             DWORD dwFlags)
@@ -181,8 +173,8 @@ HRESULT STDMETHODCALLTYPE SdlDirectInputDevice::EnumObjects(LPDIENUMDEVICEOBJECT
 int SdlDirectInputDevice::findAxis(const DIPROPHEADER *header) const
 {
     for (int axis = 0; axis < axisCount(); ++axis) {
-        if (header->dwHow == DIPH_BYID && (DIDFT_GETTYPE(header->dwObj) & DIDFT_AXIS) != 0
-            && DIDFT_GETINSTANCE(header->dwObj) == axis)
+        if (header->dwHow == DIPH_BYID && (DIDFT_GETTYPE(header->dwObj) & DIDFT_AXIS) != 0 &&
+            DIDFT_GETINSTANCE(header->dwObj) == axis)
             return axis;
         if (header->dwHow == DIPH_BYOFFSET && header->dwObj == axisObjects[axis].offset)
             return axis;

@@ -10,8 +10,7 @@
 
 #include <string>
 
-class SdlDirectInputDevice final : public IDirectInputDevice8A
-{
+class SdlDirectInputDevice final : public IDirectInputDevice8A {
 public:
     // Takes over an opened SDL joystick.
     explicit SdlDirectInputDevice(SDL_Joystick *joystick);

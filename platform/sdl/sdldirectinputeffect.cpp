@@ -7,8 +7,16 @@
 #include <algorithm>
 
 SdlDirectInputEffect::SdlDirectInputEffect(SdlDirectInputDevice *device)
-    : references(1), device(device), hapticDevice(device->haptic()), generation(device->hapticGeneration()), id(-1),
-      magnitude(0), directionSign(1), gain(DI_FFNOMINALMAX), duration(INFINITE), startDelay(0)
+    : references(1),
+      device(device),
+      hapticDevice(device->haptic()),
+      generation(device->hapticGeneration()),
+      id(-1),
+      magnitude(0),
+      directionSign(1),
+      gain(DI_FFNOMINALMAX),
+      duration(INFINITE),
+      startDelay(0)
 {
     device->AddRef();
 }
@@ -42,10 +50,7 @@ HRESULT STDMETHODCALLTYPE SdlDirectInputEffect::QueryInterface(REFIID, void **pp
     return E_NOINTERFACE;
 }
 
-ULONG STDMETHODCALLTYPE SdlDirectInputEffect::AddRef()
-{
-    return ++references;
-}
+ULONG STDMETHODCALLTYPE SdlDirectInputEffect::AddRef() { return ++references; }
 
 ULONG STDMETHODCALLTYPE SdlDirectInputEffect::Release()
 {
@@ -62,8 +67,8 @@ SDL_Haptic *SdlDirectInputEffect::liveHaptic() const
 
 void SdlDirectInputEffect::take(LPCDIEFFECT description, DWORD flags)
 {
-    if ((flags & DIEP_TYPESPECIFICPARAMS) && description->lpvTypeSpecificParams
-        && description->cbTypeSpecificParams >= sizeof(DICONSTANTFORCE))
+    if ((flags & DIEP_TYPESPECIFICPARAMS) && description->lpvTypeSpecificParams &&
+        description->cbTypeSpecificParams >= sizeof(DICONSTANTFORCE))
         magnitude = static_cast<const DICONSTANTFORCE *>(description->lpvTypeSpecificParams)->lMagnitude;
     if ((flags & DIEP_DIRECTION) && description->cAxes >= 1 && description->rglDirection)
         directionSign = description->rglDirection[0] < 0 ? -1 : 1;

@@ -8,8 +8,7 @@
 
 class SdlDirectInputDevice;
 
-class SdlDirectInputEffect final : public IDirectInputEffect
-{
+class SdlDirectInputEffect final : public IDirectInputEffect {
 public:
     // Holds a reference to the device for as long as the effect lives.
     explicit SdlDirectInputEffect(SdlDirectInputDevice *device);

@@ -4,7 +4,4 @@
 #include <SDL.h>
 #include <cstdio>
 
-void reportSdlFailure(const char *call)
-{
-    std::fprintf(stderr, "%s failed: %s\n", call, SDL_GetError());
-}
+void reportSdlFailure(const char *call) { std::fprintf(stderr, "%s failed: %s\n", call, SDL_GetError()); }

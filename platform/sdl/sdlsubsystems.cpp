@@ -39,10 +39,7 @@ void SdlSubsystems::release()
     SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
 }
 
-bool SdlSubsystems::hapticAvailable()
-{
-    return haptic;
-}
+bool SdlSubsystems::hapticAvailable() { return haptic; }
 
 void SdlSubsystems::pump()
 {

@@ -4,8 +4,7 @@
 // never with SDL's signal handlers (the GUI owns the process's signals).
 #pragma once
 
-class SdlSubsystems
-{
+class SdlSubsystems {
 public:
     // False when SDL's joystick subsystem cannot start; nothing is held then.
     static bool acquire();

@@ -54,8 +54,8 @@ SDL_GameController *padFor(DWORD userIndex)
             continue;
         Pad &pad = pads[userIndex];
         SDL_JoystickID instance = SDL_JoystickGetDeviceInstanceID(index);
-        if (pad.controller && SDL_GameControllerGetAttached(pad.controller)
-            && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad.controller)) == instance)
+        if (pad.controller && SDL_GameControllerGetAttached(pad.controller) &&
+            SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad.controller)) == instance)
             return pad.controller;
         if (pad.controller)
             SDL_GameControllerClose(pad.controller);
@@ -67,16 +67,10 @@ SDL_GameController *padFor(DWORD userIndex)
     return nullptr;
 }
 
-SHORT stick(Sint16 value)
-{
-    return static_cast<SHORT>(value);
-}
+SHORT stick(Sint16 value) { return static_cast<SHORT>(value); }
 
 // SDL's stick Y grows downwards, XInput's upwards.
-SHORT invertedStick(Sint16 value)
-{
-    return static_cast<SHORT>(std::min(-static_cast<int>(value), 32767));
-}
+SHORT invertedStick(Sint16 value) { return static_cast<SHORT>(std::min(-static_cast<int>(value), 32767)); }
 
 BYTE trigger(Sint16 value)
 {

@@ -7,10 +7,7 @@ namespace {
 standin::DocumentsFolderSource documentsFolderSource = nullptr;
 }
 
-void standin::setDocumentsFolderSource(DocumentsFolderSource source)
-{
-    documentsFolderSource = source;
-}
+void standin::setDocumentsFolderSource(DocumentsFolderSource source) { documentsFolderSource = source; }
 
 HRESULT SHGetFolderPathA(HWND, int csidl, HANDLE, DWORD, LPSTR pszPath)
 {

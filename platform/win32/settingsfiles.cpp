@@ -53,10 +53,7 @@ bool writeAll(int fd, const std::string &bytes)
 namespace platform {
 
 // Settings files there are plain files; the system keeps no links the tool must follow.
-std::string fileBehindLinks(const std::string &path, std::string &)
-{
-    return path;
-}
+std::string fileBehindLinks(const std::string &path, std::string &) { return path; }
 
 bool isReadOnlyFile(const std::string &path)
 {

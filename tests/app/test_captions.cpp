@@ -157,10 +157,7 @@ struct View {
     const char *target; // a radio button clicked on the page first
 };
 
-void PrintTo(const View &v, std::ostream *os)
-{
-    *os << v.name;
-}
+void PrintTo(const View &v, std::ostream *os) { *os << v.name; }
 
 const View views[] = {
     {"Launcher", nullptr, nullptr},

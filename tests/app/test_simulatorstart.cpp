@@ -44,10 +44,7 @@ struct StartCase {
     const char *failure;
 };
 
-void PrintTo(const StartCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
+void PrintTo(const StartCase &c, std::ostream *os) { *os << c.name; }
 
 const char *const noWine = "Could not start qpt.exe: it is a Windows program and Wine was not found (install Wine, or "
                            "set WINE to its launcher)\n";

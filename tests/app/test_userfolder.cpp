@@ -88,7 +88,6 @@ struct DocumentsCase {
 
 void PrintTo(const DocumentsCase &c, std::ostream *os) { *os << c.name; }
 
-
 class DocumentsFormCases : public UserFolderTest, public testing::WithParamInterface<DocumentsCase> {};
 
 TEST_P(DocumentsFormCases, SelectTheDocumentsForm)
@@ -104,7 +103,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, DocumentsFormCases,
                                          DocumentsCase{"KeyInLowerCase", "[USERFOLDER]\r\nuselocal=1\r\n"},
                                          DocumentsCase{"NoUserFolderSection", "[OTHER]\r\nUSELOCAL=1\r\n"},
                                          DocumentsCase{"NotANumber", "[USERFOLDER]\r\nUSELOCAL=yes\r\n"}),
-                         [](const testing::TestParamInfo<DocumentsCase> &info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<DocumentsCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(UserFolderTest, PartialTreeIsCompletedAndExistingFilesStay)
 {

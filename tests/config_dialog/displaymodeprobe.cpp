@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Lists the display modes as the tool sees them on the X server named by DISPLAY, through Qt's
 // xcb platform (or the one --platform names): every mode the stand-in enumerates, the current
-// mode, then the dialog's list. With --add WIDTH HEIGHT DOTCLOCK HTOTAL VTOTAL FLAGS (repeatable) it first gives the server's
-// first connected output those extra modes, so that refresh rates can be checked against timings.
+// mode, then the dialog's list. With --add WIDTH HEIGHT DOTCLOCK HTOTAL VTOTAL FLAGS (repeatable) it first gives the
+// server's first connected output those extra modes, so that refresh rates can be checked against timings.
 #include "config_dialog/displaymodelist.h"
 #include "platform/qt/qtdisplaymodes.h"
 #include "platform/win32.h"
@@ -54,7 +54,8 @@ bool addModes(xcb_connection_t *connection, const std::vector<ExtraMode> &modes)
         info.mode_flags = m.flags;
         xcb_generic_error_t *createError = nullptr;
         xcb_randr_create_mode_reply_t *created = xcb_randr_create_mode_reply(
-            connection, xcb_randr_create_mode(connection, screen->root, info, static_cast<uint32_t>(name.size()), name.c_str()),
+            connection,
+            xcb_randr_create_mode(connection, screen->root, info, static_cast<uint32_t>(name.size()), name.c_str()),
             &createError);
         std::free(createError);
         if (!created) {
@@ -62,7 +63,8 @@ bool addModes(xcb_connection_t *connection, const std::vector<ExtraMode> &modes)
             break;
         }
         const xcb_randr_output_t output = xcb_randr_get_screen_resources_current_outputs(resources)[0];
-        xcb_generic_error_t *error = xcb_request_check(connection, xcb_randr_add_output_mode_checked(connection, output, created->mode));
+        xcb_generic_error_t *error =
+            xcb_request_check(connection, xcb_randr_add_output_mode_checked(connection, output, created->mode));
         std::free(created);
         if (error) {
             std::free(error);
@@ -75,7 +77,8 @@ bool addModes(xcb_connection_t *connection, const std::vector<ExtraMode> &modes)
 
 void printMode(const char *what, const DEVMODEW &mode)
 {
-    std::printf("%s %u %u %u %u\n", what, mode.dmPelsWidth, mode.dmPelsHeight, mode.dmBitsPerPel, mode.dmDisplayFrequency);
+    std::printf("%s %u %u %u %u\n", what, mode.dmPelsWidth, mode.dmPelsHeight, mode.dmBitsPerPel,
+                mode.dmDisplayFrequency);
 }
 
 } // namespace
@@ -90,7 +93,8 @@ int main(int argc, char **argv)
             continue;
         }
         if (std::strcmp(argv[i], "--add") != 0 || i + 6 >= argc) {
-            std::fprintf(stderr, "usage: %s [--platform NAME] [--add WIDTH HEIGHT DOTCLOCK HTOTAL VTOTAL FLAGS]...\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--platform NAME] [--add WIDTH HEIGHT DOTCLOCK HTOTAL VTOTAL FLAGS]...\n",
+                         argv[0]);
             return 2;
         }
         auto number = [&](int k) { return static_cast<uint32_t>(std::strtoul(argv[i + k], nullptr, 10)); };

@@ -96,15 +96,20 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"HeightBelow600",
                    {DriverMode{1024, 576, 32, 60}, DriverMode{640, 480, 32, 60}, DriverMode{1280, 1024, 32, 60}},
                    {"1280x1024x32bpp @ 60"}},
-        FilterCase{"DepthBelow16", {DriverMode{1280, 1024, 8, 60}, DriverMode{1280, 1024, 16, 60}}, {"1280x1024x16bpp @ 60"}},
+        FilterCase{
+            "DepthBelow16", {DriverMode{1280, 1024, 8, 60}, DriverMode{1280, 1024, 16, 60}}, {"1280x1024x16bpp @ 60"}},
         FilterCase{"Limits",
                    {DriverMode{639, 600, 16, 60}, DriverMode{640, 599, 16, 60}, DriverMode{640, 600, 15, 60},
                     DriverMode{640, 600, 16, 60}},
                    {"640x600x16bpp @ 60"}},
         // The driver's numbers are unsigned: a huge one is large, not negative.
         FilterCase{"UnsignedComparison", {DriverMode{0xFFFFFFFFu, 0x80000000u, 32, 0}}, {"-1x-2147483648x32bpp @ 0"}},
-        FilterCase{"RefreshIsNotFiltered", {DriverMode{800, 600, 32, 0}, DriverMode{800, 600, 32, 1}}, {"800x600x32bpp @ 0", "800x600x32bpp @ 1"}},
-        FilterCase{"StopsAtTheFirstFailure", {DriverMode{800, 600, 32, 60}, fails, DriverMode{1024, 768, 32, 60}}, {"800x600x32bpp @ 60"}}),
+        FilterCase{"RefreshIsNotFiltered",
+                   {DriverMode{800, 600, 32, 0}, DriverMode{800, 600, 32, 1}},
+                   {"800x600x32bpp @ 0", "800x600x32bpp @ 1"}},
+        FilterCase{"StopsAtTheFirstFailure",
+                   {DriverMode{800, 600, 32, 60}, fails, DriverMode{1024, 768, 32, 60}},
+                   {"800x600x32bpp @ 60"}}),
     [](const testing::TestParamInfo<FilterCase> &info) { return std::string(info.param.name); });
 
 TEST_F(DisplayModeListTest, AsksModeNumbersInOrderUntilOneFails)

@@ -40,8 +40,8 @@ public:
         if (pid == 0) {
             close(ready[0]);
             const std::string fd = std::to_string(ready[1]);
-            execl(program.c_str(), program.c_str(), "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
-                  "tcp", static_cast<char *>(nullptr));
+            execl(program.c_str(), program.c_str(), "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+                  "-nolisten", "tcp", static_cast<char *>(nullptr));
             _exit(127);
         }
         close(ready[1]);
@@ -122,20 +122,26 @@ TEST_P(RandrModes, ListsTheServersModesThroughTheFilter)
 INSTANTIATE_TEST_SUITE_P(
     Cases, RandrModes,
     testing::Values(
-        ServerCase{"ScreenMode24BitsDeep", "1024x768x24", "",
+        ServerCase{"ScreenMode24BitsDeep",
+                   "1024x768x24",
+                   "",
                    {"mode 1024 768 32 0", "current 1024 768 32 0", "entry 1024x768x32bpp @ 0"}},
         // Below 600 lines nothing passes the filter: the current mode stands in.
-        ServerCase{"TooLowFallsBackToTheCurrentMode", "800x480x16", "",
+        ServerCase{"TooLowFallsBackToTheCurrentMode",
+                   "800x480x16",
+                   "",
                    {"mode 800 480 16 0", "current 800 480 16 0", "entry 800x480x16bpp @ 0"}},
-        ServerCase{"RefreshFromTimings", "1920x1080x24",
-                   "--add 1920 1080 148500000 2200 1125 0 --add 1920 1080 148351648 2200 1125 0 "
-                   "--add 1280 720 74250000 1650 750 0 --add 1024 768 78750000 1312 800 0 --add 1024 768 65000000 1344 806 0 "
-                   "--add 1024 768 44900000 1264 817 16 --add 1024 768 32500000 1344 403 32 --add 640 480 25175000 800 525 0",
-                   {"mode 1920 1080 32 0", "mode 1920 1080 32 60", "mode 1920 1080 32 60", "mode 1280 720 32 60",
-                    "mode 1024 768 32 75", "mode 1024 768 32 60", "mode 1024 768 32 87", "mode 1024 768 32 30",
-                    "mode 640 480 32 60", "current 1920 1080 32 0", "entry 1920x1080x32bpp @ 0", "entry 1920x1080x32bpp @ 60",
-                    "entry 1280x720x32bpp @ 60", "entry 1024x768x32bpp @ 75", "entry 1024x768x32bpp @ 60",
-                    "entry 1024x768x32bpp @ 87", "entry 1024x768x32bpp @ 30"}}),
+        ServerCase{
+            "RefreshFromTimings",
+            "1920x1080x24",
+            "--add 1920 1080 148500000 2200 1125 0 --add 1920 1080 148351648 2200 1125 0 "
+            "--add 1280 720 74250000 1650 750 0 --add 1024 768 78750000 1312 800 0 --add 1024 768 65000000 1344 806 0 "
+            "--add 1024 768 44900000 1264 817 16 --add 1024 768 32500000 1344 403 32 --add 640 480 25175000 800 525 0",
+            {"mode 1920 1080 32 0", "mode 1920 1080 32 60", "mode 1920 1080 32 60", "mode 1280 720 32 60",
+             "mode 1024 768 32 75", "mode 1024 768 32 60", "mode 1024 768 32 87", "mode 1024 768 32 30",
+             "mode 640 480 32 60", "current 1920 1080 32 0", "entry 1920x1080x32bpp @ 0", "entry 1920x1080x32bpp @ 60",
+             "entry 1280x720x32bpp @ 60", "entry 1024x768x32bpp @ 75", "entry 1024x768x32bpp @ 60",
+             "entry 1024x768x32bpp @ 87", "entry 1024x768x32bpp @ 30"}}),
     [](const testing::TestParamInfo<ServerCase> &info) { return std::string(info.param.name); });
 
 TEST(QtScreenModes, WithoutX11EachScreensCurrentModeInDevicePixels)
@@ -146,10 +152,12 @@ TEST(QtScreenModes, WithoutX11EachScreensCurrentModeInDevicePixels)
     folder.write("screens.json", R"({"screens": [{"name": "a", "x": 0, "y": 0, "width": 960, "height": 540, "dpr": 2},
                                                  {"name": "b", "x": 960, "y": 0, "width": 1280, "height": 1024}]})");
     int exitCode = -1;
-    const std::vector<std::string> lines = probe("", "--platform 'offscreen:configfile=" + folder.file("screens.json") + "'", &exitCode);
+    const std::vector<std::string> lines =
+        probe("", "--platform 'offscreen:configfile=" + folder.file("screens.json") + "'", &exitCode);
     EXPECT_EQ(exitCode, 0);
-    EXPECT_EQ(lines, (std::vector<std::string>{"mode 1920 1080 32 60", "mode 1280 1024 32 60", "current 1920 1080 32 60",
-                                               "entry 1920x1080x32bpp @ 60", "entry 1280x1024x32bpp @ 60"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"mode 1920 1080 32 60", "mode 1280 1024 32 60", "current 1920 1080 32 60",
+                                        "entry 1920x1080x32bpp @ 60", "entry 1280x1024x32bpp @ 60"}));
 }
 
 } // namespace

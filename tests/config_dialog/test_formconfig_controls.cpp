@@ -21,8 +21,10 @@ const char *const buttonPromptENG = "Click on one of the 24 buttons on the botto
 std::string preset(int type, int lock, int steerJoy = 0)
 {
     return "[CONFIG]\r\nTYPE=" + std::to_string(type) + "\r\nKEYCONF=" + std::to_string(type) +
-           "\r\n\r\n\r\n[STEER]\r\nJOY=" + std::to_string(steerJoy) + "\r\nAXLE=0\r\nFF=0\r\nSCALE=1.000000\r\n"
-           "FACTOR=1.000000\r\nLOCK=" + std::to_string(lock) + ".000000\r\n";
+           "\r\n\r\n\r\n[STEER]\r\nJOY=" + std::to_string(steerJoy) +
+           "\r\nAXLE=0\r\nFF=0\r\nSCALE=1.000000\r\n"
+           "FACTOR=1.000000\r\nLOCK=" +
+           std::to_string(lock) + ".000000\r\n";
 }
 
 class ControlsTab : public JoystickDialogTest {
@@ -96,11 +98,13 @@ TEST_F(ControlsTab, OneAssignmentEndToEnd)
               "[BRAKES]\r\nJOY=0\r\nAXLE=0\r\nMIN=0.000000\r\nMAX=0.000000\r\n\r\n"
               "[CLUTCH]\r\nJOY=0\r\nAXLE=0\r\nMIN=0.000000\r\nMAX=0.000000\r\n\r\n"
               "[CBUTTON]\r\nJOY=0\r\nBUTTON=0\r\nUSE=0\r\n\r\n"
-              "[BALANCEUP]\r\n" + buttonSection + "\r\n[BALANCEDN]\r\n" + buttonSection +
-              "\r\n[GEARUP]\r\n" + buttonSection + "\r\n[GEARDN]\r\n" + buttonSection +
-              "\r\n[PADDLEUP]\r\n" + buttonSection + "\r\n[PADDLEDN]\r\n" + buttonSection +
-              "\r\n[GLANCE]\r\nJOYLEFT=0\r\nJOYRIGHT=0\r\nBUTTONLEFT=0\r\nBUTTONRIGHT=0\r\nWINDOW=0\r\n\r\n\r\n"
-              "[DRS]\r\n" + buttonSection + "\r\n[KERS]\r\n" + buttonSection + "\r\n");
+              "[BALANCEUP]\r\n" +
+                  buttonSection + "\r\n[BALANCEDN]\r\n" + buttonSection + "\r\n[GEARUP]\r\n" + buttonSection +
+                  "\r\n[GEARDN]\r\n" + buttonSection + "\r\n[PADDLEUP]\r\n" + buttonSection + "\r\n[PADDLEDN]\r\n" +
+                  buttonSection +
+                  "\r\n[GLANCE]\r\nJOYLEFT=0\r\nJOYRIGHT=0\r\nBUTTONLEFT=0\r\nBUTTONRIGHT=0\r\nWINDOW=0\r\n\r\n\r\n"
+                  "[DRS]\r\n" +
+                  buttonSection + "\r\n[KERS]\r\n" + buttonSection + "\r\n");
     EXPECT_EQ(cfg("ctype.ini"), "[CONFIG]\r\nFILE=CUSTOM..\r\n");
 }
 
@@ -128,10 +132,7 @@ struct ListingCase {
     QStringList entries; // before "CUSTOM.."
 };
 
-void PrintTo(const ListingCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
+void PrintTo(const ListingCase &c, std::ostream *os) { *os << c.name; }
 
 class PresetListing : public ControlsTab, public testing::WithParamInterface<ListingCase> {};
 
@@ -171,10 +172,7 @@ struct ChosenFileCase {
     const char *entry;
 };
 
-void PrintTo(const ChosenFileCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
+void PrintTo(const ChosenFileCase &c, std::ostream *os) { *os << c.name; }
 
 class ChosenPresetFile : public ControlsTab, public testing::WithParamInterface<ChosenFileCase> {};
 
@@ -207,7 +205,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChosenPresetFile,
 TEST_F(ControlsTab, CtypeNamingCustomKeepsTheBindingsOfControlsIni)
 {
     writePreset("Keyboard.ini", preset(0, 540));
-    writeCfg("controls.ini", "[CONFIG]\r\nTYPE=-1\r\n\r\n[THROTTLE]\r\nJOY=3\r\nAXLE=5\r\nMIN=0.100000\r\nMAX=0.900000\r\n");
+    writeCfg("controls.ini",
+             "[CONFIG]\r\nTYPE=-1\r\n\r\n[THROTTLE]\r\nJOY=3\r\nAXLE=5\r\nMIN=0.100000\r\nMAX=0.900000\r\n");
     writeCfg("ctype.ini", "[CONFIG]\r\nFILE=CUSTOM..\r\n");
     open();
     EXPECT_EQ(presetList()->currentText(), "CUSTOM..");
@@ -249,10 +248,7 @@ struct UnlistedCase {
     const char *ctype;
 };
 
-void PrintTo(const UnlistedCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
+void PrintTo(const UnlistedCase &c, std::ostream *os) { *os << c.name; }
 
 class UnlistedCtypeEntry : public ControlsTab, public testing::WithParamInterface<UnlistedCase> {};
 
@@ -426,14 +422,15 @@ TEST_P(ButtonTargets, SetsItsBindingsAndPromptsForAButton)
     EXPECT_EQ(widget<QLabel>("labCustomStatusENG")->text(), axisPromptENG);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ButtonTargets,
-                         testing::Values(ButtonTargetCase{"radGearUP", &CController::paddleUp, &CController::gearUp},
-                                         ButtonTargetCase{"radGearDN", &CController::paddleDown, &CController::gearDown},
-                                         ButtonTargetCase{"radBrakeBalanceUP", &CController::balanceUp, nullptr},
-                                         ButtonTargetCase{"radBrakeBalanceDN", &CController::balanceDown, nullptr},
-                                         ButtonTargetCase{"radDRS", &CController::drs, nullptr},
-                                         ButtonTargetCase{"radKers", &CController::kers, nullptr}),
-                         [](const testing::TestParamInfo<ButtonTargetCase> &info) { return std::string(info.param.radio); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ButtonTargets,
+    testing::Values(ButtonTargetCase{"radGearUP", &CController::paddleUp, &CController::gearUp},
+                    ButtonTargetCase{"radGearDN", &CController::paddleDown, &CController::gearDown},
+                    ButtonTargetCase{"radBrakeBalanceUP", &CController::balanceUp, nullptr},
+                    ButtonTargetCase{"radBrakeBalanceDN", &CController::balanceDown, nullptr},
+                    ButtonTargetCase{"radDRS", &CController::drs, nullptr},
+                    ButtonTargetCase{"radKers", &CController::kers, nullptr}),
+    [](const testing::TestParamInfo<ButtonTargetCase> &info) { return std::string(info.param.radio); });
 
 // Only an assignment that is made switches a keyboard or pad preset over to the joystick.
 TEST_F(ControlsTab, AButtonAssignmentAfterAPadPresetUsesTheJoystick)
@@ -481,7 +478,8 @@ TEST_F(ControlsTab, CalibrationOfAPedalWithoutItsJoystickChangesNothing)
     VirtualJoystick wheel("Wheel", 6, 32);
     VirtualJoystick pedals("Pedals", 6, 32);
     pedals.setAxisInRange(1, 5000);
-    writeCfg("controls.ini", "[CONFIG]\r\nTYPE=-1\r\n\r\n[THROTTLE]\r\nJOY=3\r\nAXLE=1\r\nMIN=0.250000\r\nMAX=0.750000\r\n");
+    writeCfg("controls.ini",
+             "[CONFIG]\r\nTYPE=-1\r\n\r\n[THROTTLE]\r\nJOY=3\r\nAXLE=1\r\nMIN=0.250000\r\nMAX=0.750000\r\n");
     writeCfg("ctype.ini", "[CONFIG]\r\nFILE=CUSTOM..\r\n");
     open();
     widget<QComboBox>("cmbControllers")->setCurrentIndex(1);
@@ -498,7 +496,8 @@ TEST_F(ControlsTab, CalibrationReadsThePedalsOwnBinding)
     VirtualJoystick pedals("Pedals", 6, 32);
     wheel.setAxisInRange(1, -8000);
     pedals.setAxisInRange(1, 2500);
-    writeCfg("controls.ini", "[CONFIG]\r\nTYPE=-1\r\n\r\n[BRAKES]\r\nJOY=1\r\nAXLE=1\r\nMIN=0.000000\r\nMAX=0.000000\r\n");
+    writeCfg("controls.ini",
+             "[CONFIG]\r\nTYPE=-1\r\n\r\n[BRAKES]\r\nJOY=1\r\nAXLE=1\r\nMIN=0.000000\r\nMAX=0.000000\r\n");
     writeCfg("ctype.ini", "[CONFIG]\r\nFILE=CUSTOM..\r\n");
     open();
     VirtualJoystick::update();

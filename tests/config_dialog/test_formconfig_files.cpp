@@ -21,8 +21,8 @@ protected:
 
 TEST_F(DialogFiles, ResolutionListFollowsTheDriversModes)
 {
-    FakeDisplayModes::set({{1920, 1080, 32, 59}, {1024, 576, 32, 60}, {1920, 1080, 32, 59}, {1280, 1024, 8, 60},
-                           {1024, 768, 32, 75}});
+    FakeDisplayModes::set(
+        {{1920, 1080, 32, 59}, {1024, 576, 32, 60}, {1920, 1080, 32, 59}, {1280, 1024, 8, 60}, {1024, 768, 32, 75}});
     open();
     auto *resolutions = widget<QComboBox>("cmbResolutions");
     ASSERT_EQ(resolutions->count(), 2);
@@ -97,7 +97,6 @@ struct LanguageCase {
 
 void PrintTo(const LanguageCase &c, std::ostream *os) { *os << c.name; }
 
-
 class DialogLanguage : public DialogFiles, public testing::WithParamInterface<LanguageCase> {};
 
 TEST_P(DialogLanguage, ReadsAndWritesTheLanguageFile)
@@ -111,14 +110,15 @@ TEST_P(DialogLanguage, ReadsAndWritesTheLanguageFile)
     EXPECT_EQ(cfg("lang.ini"), c.written);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DialogLanguage,
-    testing::Values(LanguageCase{"NoFile", false, "", "radEnglish", "[LANGUAGE]\r\nENGLISH=1\r\n"},
-                    LanguageCase{"German", true, "[LANGUAGE]\r\nENGLISH=2\r\n", "radGerman", "[LANGUAGE]\r\nENGLISH=2\r\n"},
-                    LanguageCase{"EmptyFileIsItalian", true, "", "radItaliano", "[LANGUAGE]\r\nENGLISH=0\r\n"},
-                    LanguageCase{"UnknownCodeKeepsEnglish", true, "[LANGUAGE]\r\nENGLISH=7\r\n", "radEnglish",
-                                 "[LANGUAGE]\r\nENGLISH=1\r\n"}),
-    [](const testing::TestParamInfo<LanguageCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DialogLanguage,
+                         testing::Values(LanguageCase{"NoFile", false, "", "radEnglish", "[LANGUAGE]\r\nENGLISH=1\r\n"},
+                                         LanguageCase{"German", true, "[LANGUAGE]\r\nENGLISH=2\r\n", "radGerman",
+                                                      "[LANGUAGE]\r\nENGLISH=2\r\n"},
+                                         LanguageCase{"EmptyFileIsItalian", true, "", "radItaliano",
+                                                      "[LANGUAGE]\r\nENGLISH=0\r\n"},
+                                         LanguageCase{"UnknownCodeKeepsEnglish", true, "[LANGUAGE]\r\nENGLISH=7\r\n",
+                                                      "radEnglish", "[LANGUAGE]\r\nENGLISH=1\r\n"}),
+                         [](const testing::TestParamInfo<LanguageCase> &info) { return std::string(info.param.name); });
 
 TEST_F(DialogFiles, ChoosingAndClosingWithoutOkLeavesEveryFile)
 {

@@ -48,17 +48,25 @@ std::vector<WidgetRow> formTree()
         {"radGerman", "QRadioButton", "tab", {20, 80, 82, 17}, QString("Deutsch")},
 
         {"cmbResolutions", "QComboBox", "VideoTab", {120, 40, 261, 22}, std::nullopt},
-        {"label", "QLabel", "VideoTab", {120, 20, 201, 16},
-         QString::fromUtf8("Resolution / Risoluzione / Auflösung")},
+        {"label", "QLabel", "VideoTab", {120, 20, 201, 16}, QString::fromUtf8("Resolution / Risoluzione / Auflösung")},
         {"chkFullscreen", "QCheckBox", "VideoTab", {120, 70, 70, 17}, QString("Fullscreen")},
         {"cmbAntialias", "QComboBox", "VideoTab", {120, 120, 261, 22}, std::nullopt},
         {"label_2", "QLabel", "VideoTab", {122, 100, 131, 16}, QString("Antialias")},
-        {"chkReflections", "QCheckBox", "VideoTab", {120, 160, 381, 17},
+        {"chkReflections",
+         "QCheckBox",
+         "VideoTab",
+         {120, 160, 381, 17},
          QString("Realtime Reflections / Riflessi in tempo reale / Echtzeit-Spielgelungen")},
 
-        {"groupBox", "QGroupBox", "ControllerTab", {40, 30, 501, 271},
+        {"groupBox",
+         "QGroupBox",
+         "ControllerTab",
+         {40, 30, 501, 271},
          QString("Steer settings / settaggi volante / Lenkungseinstellungen")},
-        {"label_7", "QLabel", "ControllerTab", {130, 10, 321, 20},
+        {"label_7",
+         "QLabel",
+         "ControllerTab",
+         {130, 10, 321, 20},
          QString::fromUtf8("Select a controller / Seleziona un controllo / Controller auswählen")},
         {"cmbSteerConfig", "QComboBox", "groupBox", {120, 20, 251, 22}, std::nullopt},
         {"label_3", "QLabel", "groupBox", {10, 50, 141, 20}, QString("Steer / Sterzo / Lenkung")},
@@ -68,8 +76,7 @@ std::vector<WidgetRow> formTree()
         {"prgGas", "QProgressBar", "groupBox", {10, 120, 241, 16}, std::nullopt},
         {"label_5", "QLabel", "groupBox", {10, 140, 171, 20}, QString("Brake / Freno / Bremsen")},
         {"prgBrake", "QProgressBar", "groupBox", {10, 160, 241, 16}, std::nullopt},
-        {"label_6", "QLabel", "groupBox", {10, 190, 231, 20},
-         QString("Gear Down-Up / Cambio Scala-Sali / Gang +/-")},
+        {"label_6", "QLabel", "groupBox", {10, 190, 231, 20}, QString("Gear Down-Up / Cambio Scala-Sali / Gang +/-")},
         {"prgGearDn", "QProgressBar", "groupBox", {10, 210, 31, 23}, std::nullopt},
         {"prgGearUp", "QProgressBar", "groupBox", {50, 210, 31, 23}, std::nullopt},
         {"label_11", "QLabel", "groupBox", {270, 190, 46, 20}, QString("DRS")},
@@ -104,15 +111,24 @@ std::vector<WidgetRow> formTree()
         {"butCustomDRS", "QPushButton", "tab_2", {90, 340, 21, 23}, QString("")},
         {"radKers", "QRadioButton", "tab_2", {10, 370, 61, 17}, QString("KERS")},
         {"butCustomKers", "QPushButton", "tab_2", {90, 370, 21, 23}, QString("")},
-        {"labCustomStatusENG", "QLabel", "tab_2", {190, 330, 501, 16},
+        {"labCustomStatusENG",
+         "QLabel",
+         "tab_2",
+         {190, 330, 501, 16},
          QString("Use select button to assign one of the axis on the right")},
-        {"labCustomStatusITA", "QLabel", "tab_2", {190, 350, 501, 16},
+        {"labCustomStatusITA",
+         "QLabel",
+         "tab_2",
+         {190, 350, 501, 16},
          QString("Clicca sul pulsante select per selezionare uno degli assi sulla destra")},
-        {"labCustomStatusGER", "QLabel", "tab_2", {190, 370, 501, 16},
+        {"labCustomStatusGER",
+         "QLabel",
+         "tab_2",
+         {190, 370, 501, 16},
          QString::fromUtf8("Klicke auf Select, um eine der Achsen rechts auszuwählen")},
     };
     // One row per axis: the select button left of the axis bar.
-    const std::pair<const char *, int> axes[] = {{"X", 40},  {"Y", 70},   {"Z", 100},  {"RX", 130},
+    const std::pair<const char *, int> axes[] = {{"X", 40},   {"Y", 70},   {"Z", 100},  {"RX", 130},
                                                  {"RY", 160}, {"RZ", 190}, {"S0", 220}, {"S1", 250}};
     for (const auto &[axis, y] : axes) {
         rows.push_back({QString("prgAxis") + axis, "QProgressBar", "tab_2", {350, y, 241, 16}, std::nullopt});
@@ -120,8 +136,11 @@ std::vector<WidgetRow> formTree()
     }
     // Two rows of twelve, 21 pixels wide at a pitch of 20.
     for (int n = 0; n < 24; ++n)
-        rows.push_back({QString("butButton%1").arg(n), "QPushButton", "tab_2",
-                        {350 + 20 * (n % 12), 270 + 30 * (n / 12), 21, 23}, QString::number(n + 1)});
+        rows.push_back({QString("butButton%1").arg(n),
+                        "QPushButton",
+                        "tab_2",
+                        {350 + 20 * (n % 12), 270 + 30 * (n / 12), 21, 23},
+                        QString::number(n + 1)});
     return rows;
 }
 
@@ -130,23 +149,47 @@ const std::vector<QString> &creationOrder()
 {
     static const std::vector<QString> order = [] {
         std::vector<QString> names = {
-            "butOK", "tabWidget",
-            "radItaliano", "radEnglish", "radGerman",
-            "cmbResolutions", "label", "chkFullscreen", "cmbAntialias", "label_2", "chkReflections",
-            "groupBox", "cmbSteerConfig", "prgGas", "prgBrake", "prgSteerRight", "prgSteerLeft", "prgGearUp",
-            "prgGearDn", "label_3", "label_4", "label_5", "label_6", "prgDRS", "label_11", "label_12", "prgKers",
-            "label_7",
-            "prgAxisX", "cmbControllers", "prgAxisY", "prgAxisZ", "prgAxisRX", "prgAxisRY", "prgAxisRZ",
-            "prgAxisS0", "prgAxisS1", "prgCustomSteer", "radSteer", "prgCustomGas", "prgCustomBrake", "radGas",
+            "butOK",          "tabWidget",      "radItaliano",  "radEnglish",    "radGerman",      "cmbResolutions",
+            "label",          "chkFullscreen",  "cmbAntialias", "label_2",       "chkReflections", "groupBox",
+            "cmbSteerConfig", "prgGas",         "prgBrake",     "prgSteerRight", "prgSteerLeft",   "prgGearUp",
+            "prgGearDn",      "label_3",        "label_4",      "label_5",       "label_6",        "prgDRS",
+            "label_11",       "label_12",       "prgKers",      "label_7",       "prgAxisX",       "cmbControllers",
+            "prgAxisY",       "prgAxisZ",       "prgAxisRX",    "prgAxisRY",     "prgAxisRZ",      "prgAxisS0",
+            "prgAxisS1",      "prgCustomSteer", "radSteer",     "prgCustomGas",  "prgCustomBrake", "radGas",
             "radBrake"};
         for (int n : {0, 1, 2, 3, 4, 5, 11, 7, 6, 8, 9, 10, 17, 13, 18, 22, 20, 12, 19, 23, 14, 15, 16, 21})
             names.push_back(QString("butButton%1").arg(n));
-        for (const char *name :
-             {"butAssignX", "butAssignY", "butAssignZ", "butAssignRX", "butAssignRY", "butAssignRZ", "butAssignS0",
-              "butAssignS1", "butGasMin", "butGasMax", "butBrakeMin", "butBrakeMax", "radGearUP", "butCustomGearUP",
-              "butCustomGearDN", "radGearDN", "numSteerLock", "label_8", "radBrakeBalanceUP", "butCustomBB_UP",
-              "radBrakeBalanceDN", "butCustomBB_DN", "labCustomStatusITA", "labCustomStatusENG", "label_9",
-              "label_10", "labCustomStatusGER", "butCustomDRS", "radDRS", "radKers", "butCustomKers"})
+        for (const char *name : {"butAssignX",
+                                 "butAssignY",
+                                 "butAssignZ",
+                                 "butAssignRX",
+                                 "butAssignRY",
+                                 "butAssignRZ",
+                                 "butAssignS0",
+                                 "butAssignS1",
+                                 "butGasMin",
+                                 "butGasMax",
+                                 "butBrakeMin",
+                                 "butBrakeMax",
+                                 "radGearUP",
+                                 "butCustomGearUP",
+                                 "butCustomGearDN",
+                                 "radGearDN",
+                                 "numSteerLock",
+                                 "label_8",
+                                 "radBrakeBalanceUP",
+                                 "butCustomBB_UP",
+                                 "radBrakeBalanceDN",
+                                 "butCustomBB_DN",
+                                 "labCustomStatusITA",
+                                 "labCustomStatusENG",
+                                 "label_9",
+                                 "label_10",
+                                 "labCustomStatusGER",
+                                 "butCustomDRS",
+                                 "radDRS",
+                                 "radKers",
+                                 "butCustomKers"})
             names.push_back(name);
         return names;
     }();
@@ -301,14 +344,14 @@ TEST_F(FormConfigLayout, ProgressBarsStartAtZeroWithTheirRangeAndLook)
         bool textVisible;
     };
     const Bar bars[] = {
-        {"prgSteerLeft", 0, true, Qt::LeftToRight, true},    {"prgSteerRight", 0, false, Qt::LeftToRight, true},
-        {"prgGas", 0, false, Qt::LeftToRight, true},         {"prgBrake", 0, false, Qt::LeftToRight, true},
-        {"prgGearDn", 0, false, Qt::LeftToRight, false},     {"prgGearUp", 0, false, Qt::LeftToRight, false},
-        {"prgDRS", 0, false, Qt::LeftToRight, false},        {"prgKers", 0, false, Qt::LeftToRight, false},
-        {"prgAxisX", -100, true, Qt::RightToLeft, true},     {"prgAxisY", -100, true, Qt::RightToLeft, true},
-        {"prgAxisZ", -100, true, Qt::RightToLeft, true},     {"prgAxisRX", -100, true, Qt::RightToLeft, true},
-        {"prgAxisRY", -100, true, Qt::RightToLeft, true},    {"prgAxisRZ", -100, true, Qt::RightToLeft, true},
-        {"prgAxisS0", -100, true, Qt::RightToLeft, true},    {"prgAxisS1", -100, true, Qt::RightToLeft, true},
+        {"prgSteerLeft", 0, true, Qt::LeftToRight, true},      {"prgSteerRight", 0, false, Qt::LeftToRight, true},
+        {"prgGas", 0, false, Qt::LeftToRight, true},           {"prgBrake", 0, false, Qt::LeftToRight, true},
+        {"prgGearDn", 0, false, Qt::LeftToRight, false},       {"prgGearUp", 0, false, Qt::LeftToRight, false},
+        {"prgDRS", 0, false, Qt::LeftToRight, false},          {"prgKers", 0, false, Qt::LeftToRight, false},
+        {"prgAxisX", -100, true, Qt::RightToLeft, true},       {"prgAxisY", -100, true, Qt::RightToLeft, true},
+        {"prgAxisZ", -100, true, Qt::RightToLeft, true},       {"prgAxisRX", -100, true, Qt::RightToLeft, true},
+        {"prgAxisRY", -100, true, Qt::RightToLeft, true},      {"prgAxisRZ", -100, true, Qt::RightToLeft, true},
+        {"prgAxisS0", -100, true, Qt::RightToLeft, true},      {"prgAxisS1", -100, true, Qt::RightToLeft, true},
         {"prgCustomSteer", -100, true, Qt::RightToLeft, true}, {"prgCustomGas", 0, false, Qt::LeftToRight, true},
         {"prgCustomBrake", 0, false, Qt::LeftToRight, true},
     };
@@ -392,9 +435,9 @@ TEST_F(FormConfigLayout, SteeringLockStepsByTwentyFrom200To1080)
 
 TEST_F(FormConfigLayout, ActionRadioButtonsExcludeEachOtherButNotTheLanguage)
 {
-    const std::vector<QRadioButton *> actions = {ui.radSteer,          ui.radGas,   ui.radBrake,
+    const std::vector<QRadioButton *> actions = {ui.radSteer,          ui.radGas,    ui.radBrake,
                                                  ui.radGearUP,         ui.radGearDN, ui.radBrakeBalanceUP,
-                                                 ui.radBrakeBalanceDN, ui.radDRS,   ui.radKers};
+                                                 ui.radBrakeBalanceDN, ui.radDRS,    ui.radKers};
     ui.tabWidget->setCurrentWidget(ui.tab_2);
     dialog.show();
     for (QRadioButton *picked : actions) {

@@ -99,7 +99,8 @@ TEST_P(MonitorSteering, SplitsTheSteeringOverThePairedBars)
 
 INSTANTIATE_TEST_SUITE_P(Cases, MonitorSteering,
                          testing::Values(SteerCase{"Centre", 0, 0, 0, 0}, SteerCase{"LeftTruncated", -2570, 25, 0, -25},
-                                         SteerCase{"Right", 7500, 0, 75, 75}, SteerCase{"FullLeft", -10000, 100, 0, -100}),
+                                         SteerCase{"Right", 7500, 0, 75, 75},
+                                         SteerCase{"FullLeft", -10000, 100, 0, -100}),
                          [](const testing::TestParamInfo<SteerCase> &info) { return std::string(info.param.name); });
 
 // Pixels of the bar's text that stand out from what the bar shows beneath them: the bar drawn
@@ -166,9 +167,10 @@ TEST_F(Monitor, ThrottleReadsAfterArmingAndTruncates)
 TEST_F(Monitor, ActionButtonsLightWhileTheirBindingIsHeld)
 {
     VirtualJoystick wheel("Wheel", 6, 32);
-    writeCfg("controls.ini", "[CONFIG]\r\nTYPE=-1\r\n\r\n[GEARUP]\r\nJOY=0\r\nBUTTON=1\r\n\r\n[GEARDN]\r\nJOY=0\r\n"
-                             "BUTTON=2\r\n\r\n[BALANCEUP]\r\nJOY=0\r\nBUTTON=3\r\n\r\n[BALANCEDN]\r\nJOY=0\r\nBUTTON=4\r\n"
-                             "\r\n[DRS]\r\nJOY=0\r\nBUTTON=5\r\n\r\n[KERS]\r\nJOY=0\r\nBUTTON=6\r\n");
+    writeCfg("controls.ini",
+             "[CONFIG]\r\nTYPE=-1\r\n\r\n[GEARUP]\r\nJOY=0\r\nBUTTON=1\r\n\r\n[GEARDN]\r\nJOY=0\r\n"
+             "BUTTON=2\r\n\r\n[BALANCEUP]\r\nJOY=0\r\nBUTTON=3\r\n\r\n[BALANCEDN]\r\nJOY=0\r\nBUTTON=4\r\n"
+             "\r\n[DRS]\r\nJOY=0\r\nBUTTON=5\r\n\r\n[KERS]\r\nJOY=0\r\nBUTTON=6\r\n");
     writeCfg("ctype.ini", "[CONFIG]\r\nFILE=CUSTOM..\r\n");
     open();
     wheel.setButton(1, true);
@@ -202,11 +204,13 @@ TEST_F(Monitor, NoJoystickLeavesTheAxisBarsAndTheButtonRowAlone)
     open();
     EXPECT_EQ(widget<QComboBox>("cmbControllers")->count(), 0);
     ticks(3);
-    for (const char *axis : {"prgAxisX", "prgAxisY", "prgAxisZ", "prgAxisRX", "prgAxisRY", "prgAxisRZ", "prgAxisS0", "prgAxisS1"})
+    for (const char *axis :
+         {"prgAxisX", "prgAxisY", "prgAxisZ", "prgAxisRX", "prgAxisRY", "prgAxisRZ", "prgAxisS0", "prgAxisS1"})
         EXPECT_EQ(bar(axis), 0) << axis;
     for (int n = 0; n < 24; ++n)
         EXPECT_EQ(style(("butButton" + std::to_string(n)).c_str()), QString()) << n;
-    for (const char *action : {"butCustomGearUP", "butCustomGearDN", "butCustomBB_UP", "butCustomBB_DN", "butCustomDRS", "butCustomKers"})
+    for (const char *action :
+         {"butCustomGearUP", "butCustomGearDN", "butCustomBB_UP", "butCustomBB_DN", "butCustomDRS", "butCustomKers"})
         EXPECT_EQ(style(action), grey) << action;
 }
 

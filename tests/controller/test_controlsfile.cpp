@@ -128,24 +128,23 @@ TEST(ControlsFile, FreshModelWritesItsStartValues)
 TEST(ControlsFile, HandWrittenPreset)
 {
     TempFolder folder;
-    folder.write("preset.ini",
-                 "[CONFIG]\nKEYCONF=-2\nTYPE=-2\n\n"
-                 "[STEER]\nLOCK=720\nFACTOR=1.5\nSCALE=1.25\nFF=1\nAXLE=0\nJOY=0\n\n"
-                 "[THROTTLE]\nMAX=1.0\nMIN=0.1\nAXLE=1\nJOY=0\n\n"
-                 "[BRAKES]\nMIN=0.9\nMAX=-0.7\nJOY=0\nAXLE=2\n\n"
-                 "[CBUTTON]\nUSE=1\nBUTTON=6\nJOY=0\n\n"
-                 "[GEARUP]\nBUTTON=5\nJOY=0\n\n"
-                 "[GEARDN]\nBUTTON=4\nJOY=0\n\n"
-                 "[PADDLEUP]\nJOY=1\nBUTTON=3\n\n"
-                 "[PADDLEDN]\nJOY=1\nBUTTON=2\n\n"
-                 "[BALANCEUP]\nJOY=0\nBUTTON=10\n\n"
-                 "[BALANCEDN]\nJOY=0\nBUTTON=11\n\n"
-                 "[STARTER]\nBUTTON=9\nJOY=2\n\n"
-                 "[VIRTUALNEXT]\nJOY=2\nBUTTON=12\n\n"
-                 "[VIRTUALACTION]\nJOY=2\nBUTTON=13\n\n"
-                 "[GLANCE]\nWINDOW=1\nBUTTONRIGHT=-3.9\nJOYLEFT=2.7\nJOYRIGHT=1\nBUTTONLEFT=7.0\n\n"
-                 "[DRS]\nJOY=1\n\n"
-                 "[KERS]\nBUTTON=16\nJOY=1\n");
+    folder.write("preset.ini", "[CONFIG]\nKEYCONF=-2\nTYPE=-2\n\n"
+                               "[STEER]\nLOCK=720\nFACTOR=1.5\nSCALE=1.25\nFF=1\nAXLE=0\nJOY=0\n\n"
+                               "[THROTTLE]\nMAX=1.0\nMIN=0.1\nAXLE=1\nJOY=0\n\n"
+                               "[BRAKES]\nMIN=0.9\nMAX=-0.7\nJOY=0\nAXLE=2\n\n"
+                               "[CBUTTON]\nUSE=1\nBUTTON=6\nJOY=0\n\n"
+                               "[GEARUP]\nBUTTON=5\nJOY=0\n\n"
+                               "[GEARDN]\nBUTTON=4\nJOY=0\n\n"
+                               "[PADDLEUP]\nJOY=1\nBUTTON=3\n\n"
+                               "[PADDLEDN]\nJOY=1\nBUTTON=2\n\n"
+                               "[BALANCEUP]\nJOY=0\nBUTTON=10\n\n"
+                               "[BALANCEDN]\nJOY=0\nBUTTON=11\n\n"
+                               "[STARTER]\nBUTTON=9\nJOY=2\n\n"
+                               "[VIRTUALNEXT]\nJOY=2\nBUTTON=12\n\n"
+                               "[VIRTUALACTION]\nJOY=2\nBUTTON=13\n\n"
+                               "[GLANCE]\nWINDOW=1\nBUTTONRIGHT=-3.9\nJOYLEFT=2.7\nJOYRIGHT=1\nBUTTONLEFT=7.0\n\n"
+                               "[DRS]\nJOY=1\n\n"
+                               "[KERS]\nBUTTON=16\nJOY=1\n");
     CController c;
     c.clutch = {5, 5, 0.5f, 0.9f};
     c.cButtonUse = true;
@@ -233,7 +232,8 @@ TEST_P(ControlsFileType, InputTypeCode)
     c.padLayout = p.padLayout;
     c.keyboardConf = p.keyboardConf;
     ASSERT_TRUE(c.writeControls(folder.file("c.ini")));
-    EXPECT_EQ(folder.read("c.ini").rfind(std::string("[CONFIG]\r\n") + p.lines + "\r\n\r\n\r\n[CONTROLLERS]\r\n", 0), 0u);
+    EXPECT_EQ(folder.read("c.ini").rfind(std::string("[CONFIG]\r\n") + p.lines + "\r\n\r\n\r\n[CONTROLLERS]\r\n", 0),
+              0u);
 
     CController read;
     read.padLayout = 3;
@@ -243,22 +243,19 @@ TEST_P(ControlsFileType, InputTypeCode)
     EXPECT_EQ(read.keyboardConf, p.readKeyboardConf);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ControlsFileType,
-                         testing::Values(TypeCase{1, -1, "TYPE=-2\r\nKEYCONF=-2", 5, -1},
-                                         TypeCase{2, -1, "TYPE=-2\r\nKEYCONF=-2", 5, -1},
-                                         TypeCase{3, -1, "TYPE=-2\r\nKEYCONF=-2", 5, -1},
-                                         TypeCase{4, -1, "TYPE=-2\r\nKEYCONF=-2", 5, -1},
-                                         TypeCase{5, -1, "TYPE=-2\r\nKEYCONF=-2", 5, -1},
-                                         TypeCase{0, -1, "TYPE=-1\r\nKEYCONF=-1", 0, -1},
-                                         TypeCase{0, 0, "TYPE=0\r\nKEYCONF=0", 0, 0},
-                                         TypeCase{0, 1, "TYPE=1\r\nKEYCONF=1", 0, 1},
-                                         TypeCase{0, 3, "TYPE=3\r\nKEYCONF=3", 0, 3},
-                                         // Stored as read; the readouts treat it as at rest.
-                                         TypeCase{0, 7, "TYPE=7\r\nKEYCONF=7", 0, 7}),
-                         [](const testing::TestParamInfo<TypeCase> &info) {
-                             return "Pad" + std::to_string(info.param.padLayout) + "Keyboard" +
-                                    (info.param.keyboardConf < 0 ? "None" : std::to_string(info.param.keyboardConf));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Table, ControlsFileType,
+    testing::Values(TypeCase{1, -1, "TYPE=-2\r\nKEYCONF=-2", 5, -1}, TypeCase{2, -1, "TYPE=-2\r\nKEYCONF=-2", 5, -1},
+                    TypeCase{3, -1, "TYPE=-2\r\nKEYCONF=-2", 5, -1}, TypeCase{4, -1, "TYPE=-2\r\nKEYCONF=-2", 5, -1},
+                    TypeCase{5, -1, "TYPE=-2\r\nKEYCONF=-2", 5, -1}, TypeCase{0, -1, "TYPE=-1\r\nKEYCONF=-1", 0, -1},
+                    TypeCase{0, 0, "TYPE=0\r\nKEYCONF=0", 0, 0}, TypeCase{0, 1, "TYPE=1\r\nKEYCONF=1", 0, 1},
+                    TypeCase{0, 3, "TYPE=3\r\nKEYCONF=3", 0, 3},
+                    // Stored as read; the readouts treat it as at rest.
+                    TypeCase{0, 7, "TYPE=7\r\nKEYCONF=7", 0, 7}),
+    [](const testing::TestParamInfo<TypeCase> &info) {
+        return "Pad" + std::to_string(info.param.padLayout) + "Keyboard" +
+               (info.param.keyboardConf < 0 ? "None" : std::to_string(info.param.keyboardConf));
+    });
 
 TEST(ControlsFile, MissingTypeSelectsTheFirstKeyboardConfiguration)
 {

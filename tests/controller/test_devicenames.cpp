@@ -21,10 +21,7 @@ struct NameCase {
     const char *written;
 };
 
-void PrintTo(const NameCase &c, std::ostream *os)
-{
-    *os << c.test;
-}
+void PrintTo(const NameCase &c, std::ostream *os) { *os << c.test; }
 
 // Bindings that differ from everything the hostile names below try to plant.
 void fillBindings(CController &c)

@@ -127,9 +127,14 @@ TEST_F(JoystickReadout, ThrottleArmsOnTheFirstChange)
     const struct {
         float axis;
         float throttle;
-    } steps[] = {{0.3f, 0.0f}, {0.3f, 0.0f}, {0.5f, 0.0f}, {0.6f, 0.6f},
+    } steps[] = {{0.3f, 0.0f},
+                 {0.3f, 0.0f},
+                 {0.5f, 0.0f},
+                 {0.6f, 0.6f},
                  // Armed: dead zone below 0.05, full above 1.0.
-                 {0.04f, 0.0f}, {0.3f, 0.3f}, {-0.5f, 0.0f}};
+                 {0.04f, 0.0f},
+                 {0.3f, 0.3f},
+                 {-0.5f, 0.0f}};
     for (const auto &step : steps) {
         setAxis(pedals, 0, step.axis);
         EXPECT_FLOAT_EQ(c.getThrottle(), step.throttle) << "axis " << step.axis;
@@ -231,8 +236,8 @@ TEST_F(JoystickReadout, ButtonsOfMissingJoysticksOrNoButtonAreReleased)
         wheel.setButton(button, true);
     poll();
     for (const ButtonReadout &r : buttonReadouts) {
-        for (const ControlBinding &binding : {ControlBinding{0, -1, 0.0f, 0.0f}, ControlBinding{2, 3, 0.0f, 0.0f},
-                                              ControlBinding{-1, 3, 0.0f, 0.0f}}) {
+        for (const ControlBinding &binding :
+             {ControlBinding{0, -1, 0.0f, 0.0f}, ControlBinding{2, 3, 0.0f, 0.0f}, ControlBinding{-1, 3, 0.0f, 0.0f}}) {
             c.*r.binding = binding;
             EXPECT_FALSE(r.read(c)) << r.name << " joy " << binding.joy << " button " << binding.input;
         }
@@ -270,8 +275,11 @@ TEST_F(JoystickReadout, ForceFeedbackGoesToTheSteeringJoystickOnly)
         bool wanted;
         int joy;
         const char *output;
-    } cases[] = {{true, 0, "Error creating FF effect\n"}, {true, 1, "Error creating FF effect\n"},
-                 {false, 0, ""}, {true, 2, ""}, {true, -1, ""}};
+    } cases[] = {{true, 0, "Error creating FF effect\n"},
+                 {true, 1, "Error creating FF effect\n"},
+                 {false, 0, ""},
+                 {true, 2, ""},
+                 {true, -1, ""}};
     for (const auto &cs : cases) {
         c.forceFeedback = cs.wanted;
         c.steer.joy = cs.joy;

@@ -252,8 +252,8 @@ INSTANTIATE_TEST_SUITE_P(Table, MouseSteer,
                                          MouseCase{3, 800, 200, -0.25f}, MouseCase{3, 800, 1200, 4.0f},
                                          MouseCase{2, 1000, 750, 0.25f}, MouseCase{2, 801, 0, -0.9975047f}),
                          [](const testing::TestParamInfo<MouseCase> &info) {
-                             return "Conf" + std::to_string(info.param.conf) + "Span" + std::to_string(info.param.span) +
-                                    "X" + std::to_string(info.param.x);
+                             return "Conf" + std::to_string(info.param.conf) + "Span" +
+                                    std::to_string(info.param.span) + "X" + std::to_string(info.param.x);
                          });
 
 struct ButtonCase {
@@ -280,7 +280,8 @@ INSTANTIATE_TEST_SUITE_P(Table, KeyboardGears,
                          testing::Values(ButtonCase{0, VK_SPACE, true, false}, ButtonCase{0, VK_CONTROL, false, true},
                                          ButtonCase{2, VK_SPACE, true, false}, ButtonCase{2, VK_CONTROL, false, true},
                                          ButtonCase{3, VK_RBUTTON, true, false}, ButtonCase{3, VK_LBUTTON, false, true},
-                                         ButtonCase{3, VK_SPACE, false, false}, ButtonCase{1, VK_LBUTTON, false, false}),
+                                         ButtonCase{3, VK_SPACE, false, false},
+                                         ButtonCase{1, VK_LBUTTON, false, false}),
                          [](const testing::TestParamInfo<ButtonCase> &info) {
                              return "Conf" + std::to_string(info.param.conf) + "Key" + std::to_string(info.param.key);
                          });
@@ -325,8 +326,8 @@ TEST_P(InvalidKeyboardConf, ReadsAtRest)
     c.kbThrottle = 0.5f;
     c.kbBrake = 0.5f;
     c.kbSteer = 0.5f;
-    for (int key : {keyA, keyZ, VK_LEFT, VK_RIGHT, VK_OEM_COMMA, VK_OEM_PERIOD, VK_SPACE, VK_CONTROL, VK_LBUTTON,
-                    VK_RBUTTON})
+    for (int key :
+         {keyA, keyZ, VK_LEFT, VK_RIGHT, VK_OEM_COMMA, VK_OEM_PERIOD, VK_SPACE, VK_CONTROL, VK_LBUTTON, VK_RBUTTON})
         standin::setKeyDown(key, true);
     standin::setCursorPos(1200, 0);
     testNow += 500;

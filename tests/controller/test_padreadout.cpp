@@ -88,9 +88,9 @@ TEST_P(PadSteer, ThumbXSquared)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PadSteer,
-                         testing::Values(SteerCase{1, -1.0000610f}, SteerCase{2, -1.0000610f},
-                                         SteerCase{3, 0.2500153f}, SteerCase{4, 0.2500153f},
-                                         SteerCase{5, 0.2500153f}, SteerCase{6, 0.0f}, SteerCase{-1, 0.0f}),
+                         testing::Values(SteerCase{1, -1.0000610f}, SteerCase{2, -1.0000610f}, SteerCase{3, 0.2500153f},
+                                         SteerCase{4, 0.2500153f}, SteerCase{5, 0.2500153f}, SteerCase{6, 0.0f},
+                                         SteerCase{-1, 0.0f}),
                          [](const testing::TestParamInfo<SteerCase> &info) {
                              const int layout = info.param.layout;
                              return layout < 0 ? std::string("LayoutMinus1") : "Layout" + std::to_string(layout);
@@ -247,8 +247,8 @@ TEST_P(PadForce, MotorSpeeds)
 
 INSTANTIATE_TEST_SUITE_P(Table, PadForce,
                          testing::Values(ForceCase{5000, 0, 32767}, ForceCase{-10000, 65535, 0}, ForceCase{0, 0, 0},
-                                         ForceCase{10000, 0, 65535}, ForceCase{-5000, 32767, 0},
-                                         ForceCase{1, 0, 6}, ForceCase{-1, 6, 0},
+                                         ForceCase{10000, 0, 65535}, ForceCase{-5000, 32767, 0}, ForceCase{1, 0, 6},
+                                         ForceCase{-1, 6, 0},
                                          // Clamped first, so no speed wraps.
                                          ForceCase{10001, 0, 65535}, ForceCase{20000, 0, 65535},
                                          ForceCase{-30000, 65535, 0}, ForceCase{2147483647, 0, 65535},

@@ -4,9 +4,9 @@
 // in UTF-8: the Wine version (none outside Wine), the Unix folder of drive C:, its working
 // directory, its argument count, its Documents folder, and the bytes (hex) of the settings files
 // as the Windows API reads them, from the Documents form and from the local user folder.
+#include <windows.h>
 #include <shlobj.h>
 #include <stdio.h>
-#include <windows.h>
 
 typedef const char *(CDECL *WineVersion)(void);
 typedef char *(CDECL *UnixFileName)(const WCHAR *dosPath);

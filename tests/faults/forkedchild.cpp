@@ -10,10 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-ChildResult runInChild(const std::function<int(std::string &report)> &body)
-{
-    return runInChild(body, -1);
-}
+ChildResult runInChild(const std::function<int(std::string &report)> &body) { return runInChild(body, -1); }
 
 namespace {
 

@@ -18,10 +18,7 @@ struct LimitCase {
     rlim_t bytes;
 };
 
-void PrintTo(const LimitCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
+void PrintTo(const LimitCase &c, std::ostream *os) { *os << c.name; }
 
 class FullDisk : public testing::TestWithParam<LimitCase> {};
 

@@ -18,10 +18,7 @@
 namespace {
 
 // Save number i writes content (i + 1) % 2, so the first save always changes a file that holds 0.
-int contentOf(long save)
-{
-    return static_cast<int>((save + 1) % 2);
-}
+int contentOf(long save) { return static_cast<int>((save + 1) % 2); }
 
 [[noreturn]] void saveForever(const std::string &folder, int log)
 {

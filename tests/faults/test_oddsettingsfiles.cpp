@@ -39,10 +39,7 @@ struct OddCase {
     Odd kind;
 };
 
-void PrintTo(const OddCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
+void PrintTo(const OddCase &c, std::ostream *os) { *os << c.name; }
 
 // A file that starts as a settings file would and is grown, sparse, to size.
 void writeSparse(const std::string &path, std::uintmax_t size)

@@ -23,10 +23,7 @@ struct RandomCase {
     unsigned seed;
 };
 
-void PrintTo(const RandomCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
+void PrintTo(const RandomCase &c, std::ostream *os) { *os << c.name; }
 
 // Pieces of the controls file's own syntax, so that the reader finds sections, keys and numbers.
 const char *const tokens[] = {

@@ -32,10 +32,7 @@ struct FolderCase {
     FolderFault fault;
 };
 
-void PrintTo(const FolderCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
+void PrintTo(const FolderCase &c, std::ostream *os) { *os << c.name; }
 
 class SettingsFolder : public DialogTest, public testing::WithParamInterface<FolderCase> {
 protected:

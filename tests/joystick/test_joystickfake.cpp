@@ -34,13 +34,9 @@ int recordMessageBox(HWND owner, const char *text, const char *caption, UINT typ
     return IDOK;
 }
 
-HWND dialogWindow()
-{
-    return reinterpret_cast<HWND>(static_cast<intptr_t>(0x5150));
-}
+HWND dialogWindow() { return reinterpret_cast<HWND>(static_cast<intptr_t>(0x5150)); }
 
-class JoystickFake : public testing::Test
-{
+class JoystickFake : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -190,8 +186,12 @@ TEST_F(JoystickFake, SetUpSetsFormatWindowAndTheRangeOfEveryAxis)
 
 TEST_F(JoystickFake, AxisListKeepsAxisNumberOrderAndCountsTwoSliders)
 {
-    addDevice("Everything", {{GUID_Slider, 0x10}, {GUID_RxAxis, 0x20}, {GUID_Slider, 0x30}, {GUID_ZAxis, 0x40},
-                             {GUID_RyAxis, 0x50}, {GUID_Button, 0x60}});
+    addDevice("Everything", {{GUID_Slider, 0x10},
+                             {GUID_RxAxis, 0x20},
+                             {GUID_Slider, 0x30},
+                             {GUID_ZAxis, 0x40},
+                             {GUID_RyAxis, 0x50},
+                             {GUID_Button, 0x60}});
     addDevice("One slider", {{GUID_Slider, 0x10}});
     init();
     ASSERT_EQ(manager->getJoystickCount(), 2);

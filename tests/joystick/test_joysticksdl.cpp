@@ -13,10 +13,7 @@
 
 namespace {
 
-HWND testWindow()
-{
-    return reinterpret_cast<HWND>(static_cast<intptr_t>(0x42));
-}
+HWND testWindow() { return reinterpret_cast<HWND>(static_cast<intptr_t>(0x42)); }
 
 // A manager initialised on the devices attached at that moment, with standard output captured.
 std::unique_ptr<ZDirectInput> initialised(std::string *output = nullptr)
@@ -106,7 +103,7 @@ TEST(JoystickSdl, GetAxisEqualsTheNamedReaderOfEveryAxisNumber)
     for (int axis = 0; axis < 8; ++axis)
         stick.setAxisInRange(axis, raw[axis]);
     pollTwice(*manager);
-    const float named[8] = {joystick->getX(),  joystick->getY(),  joystick->getZ(),        joystick->getRX(),
+    const float named[8] = {joystick->getX(),  joystick->getY(),  joystick->getZ(),       joystick->getRX(),
                             joystick->getRY(), joystick->getRZ(), joystick->getSlider(0), joystick->getSlider(1)};
     for (int axis = 0; axis < 8; ++axis) {
         EXPECT_FLOAT_EQ(named[axis], raw[axis] / 10000.0f) << "axis " << axis;
@@ -154,8 +151,8 @@ TEST(JoystickSdl, HatsReadInHundredthsOfADegree)
     const struct {
         Uint8 hat;
         DWORD pov;
-    } cases[] = {{SDL_HAT_CENTERED, 0xFFFFFFFFu}, {SDL_HAT_UP, 0},         {SDL_HAT_RIGHT, 9000},
-                 {SDL_HAT_RIGHTDOWN, 13500},      {SDL_HAT_LEFT, 27000},   {SDL_HAT_LEFTUP, 31500}};
+    } cases[] = {{SDL_HAT_CENTERED, 0xFFFFFFFFu}, {SDL_HAT_UP, 0},       {SDL_HAT_RIGHT, 9000},
+                 {SDL_HAT_RIGHTDOWN, 13500},      {SDL_HAT_LEFT, 27000}, {SDL_HAT_LEFTUP, 31500}};
     for (const auto &c : cases) {
         stick.setHat(1, c.hat);
         pollTwice(*manager);

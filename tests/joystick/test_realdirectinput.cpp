@@ -51,8 +51,7 @@ TEST(RealDirectInput, SystemObjectListsKeyboardAndMouseButNoGameController)
     ASSERT_NE(directInput, nullptr);
     std::vector<DWORD> controllers;
     std::vector<DWORD> all;
-    EXPECT_EQ(directInput->EnumDevices(DI8DEVCLASS_GAMECTRL, collectDevice, &controllers, DIEDFL_ATTACHEDONLY),
-              DI_OK);
+    EXPECT_EQ(directInput->EnumDevices(DI8DEVCLASS_GAMECTRL, collectDevice, &controllers, DIEDFL_ATTACHEDONLY), DI_OK);
     EXPECT_EQ(directInput->EnumDevices(DI8DEVCLASS_ALL, collectDevice, &all, DIEDFL_ATTACHEDONLY), DI_OK);
     directInput->Release();
     EXPECT_TRUE(controllers.empty());

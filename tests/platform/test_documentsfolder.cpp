@@ -10,10 +10,7 @@
 namespace {
 
 std::string answer;
-std::string documentsFromTest()
-{
-    return answer;
-}
+std::string documentsFromTest() { return answer; }
 
 struct FolderCase {
     const char *name;
@@ -23,10 +20,7 @@ struct FolderCase {
     HRESULT result;
 };
 
-void PrintTo(const FolderCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
+void PrintTo(const FolderCase &c, std::ostream *os) { *os << c.name; }
 
 class DocumentsFolderCases : public testing::TestWithParam<FolderCase> {
 protected:

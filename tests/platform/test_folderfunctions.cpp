@@ -37,10 +37,7 @@ struct ListingCase {
     std::vector<std::pair<std::string, bool>> expected;
 };
 
-void PrintTo(const ListingCase &c, std::ostream *os)
-{
-    *os << c.test;
-}
+void PrintTo(const ListingCase &c, std::ostream *os) { *os << c.test; }
 
 class FolderListing : public testing::TestWithParam<ListingCase> {};
 
@@ -85,10 +82,7 @@ struct ModuleCase {
     int spareCharacters;
 };
 
-void PrintTo(const ModuleCase &c, std::ostream *os)
-{
-    *os << c.test;
-}
+void PrintTo(const ModuleCase &c, std::ostream *os) { *os << c.test; }
 
 class ModuleFileName : public testing::TestWithParam<ModuleCase> {};
 

@@ -14,10 +14,7 @@
 
 namespace {
 
-_locale_t classic()
-{
-    return _create_locale(LC_ALL, "C");
-}
+_locale_t classic() { return _create_locale(LC_ALL, "C"); }
 
 int formatInto(char *buffer, size_t count, const char *format, ...)
 {
@@ -44,10 +41,7 @@ struct FormatCase {
     std::string written; // the first count characters of the buffer
 };
 
-void PrintTo(const FormatCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
+void PrintTo(const FormatCase &c, std::ostream *os) { *os << c.name; }
 
 class FormatCases : public testing::TestWithParam<FormatCase> {};
 
@@ -68,10 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormatCases,
                                          FormatCase{"TextTooLong", 4, -1, "42|0"}),
                          [](const testing::TestParamInfo<FormatCase> &info) { return std::string(info.param.name); });
 
-TEST(Locales, LengthOfTheFormattedText)
-{
-    EXPECT_EQ(formattedLength("%d|%.2f", 42, 0.5), 7);
-}
+TEST(Locales, LengthOfTheFormattedText) { EXPECT_EQ(formattedLength("%d|%.2f", 42, 0.5), 7); }
 
 TEST(Locales, ReadsANumberWithAFullStopAndSaysWhereItEnded)
 {

@@ -40,9 +40,14 @@ struct KeyCase {
 
 TEST_F(KeyStateFilterTest, EveryKeyOfTheKeyboardConfigurationsIsTracked)
 {
-    const KeyCase keys[] = {{Qt::Key_A, 0x41},          {Qt::Key_Z, 0x5A},        {Qt::Key_Left, VK_LEFT},
-                            {Qt::Key_Right, VK_RIGHT},  {Qt::Key_Comma, VK_OEM_COMMA}, {Qt::Key_Period, VK_OEM_PERIOD},
-                            {Qt::Key_Space, VK_SPACE},  {Qt::Key_Control, VK_CONTROL}};
+    const KeyCase keys[] = {{Qt::Key_A, 0x41},
+                            {Qt::Key_Z, 0x5A},
+                            {Qt::Key_Left, VK_LEFT},
+                            {Qt::Key_Right, VK_RIGHT},
+                            {Qt::Key_Comma, VK_OEM_COMMA},
+                            {Qt::Key_Period, VK_OEM_PERIOD},
+                            {Qt::Key_Space, VK_SPACE},
+                            {Qt::Key_Control, VK_CONTROL}};
     for (const KeyCase &k : keys) {
         QTest::keyPress(&window, k.key);
         EXPECT_TRUE(held(k.vk)) << k.vk;

@@ -31,7 +31,7 @@ TEST(XInputSdl, SticksTriggersAndButtonsOfTheFirstPad)
     pad.setAxis(SDL_CONTROLLER_AXIS_LEFTY, -20000); // pushed away from the player
     pad.setAxis(SDL_CONTROLLER_AXIS_RIGHTX, 12345);
     pad.setAxis(SDL_CONTROLLER_AXIS_RIGHTY, 32767);
-    pad.setAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);  // fully pressed
+    pad.setAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);   // fully pressed
     pad.setAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768); // released
     pad.setButton(SDL_CONTROLLER_BUTTON_A, true);
     pad.setButton(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true);
@@ -45,8 +45,8 @@ TEST(XInputSdl, SticksTriggersAndButtonsOfTheFirstPad)
     EXPECT_EQ(state.Gamepad.sThumbRY, -32767);
     EXPECT_EQ(state.Gamepad.bLeftTrigger, 255);
     EXPECT_EQ(state.Gamepad.bRightTrigger, 0);
-    EXPECT_EQ(state.Gamepad.wButtons, XINPUT_GAMEPAD_A | XINPUT_GAMEPAD_RIGHT_SHOULDER | XINPUT_GAMEPAD_DPAD_LEFT
-                                          | XINPUT_GAMEPAD_BACK);
+    EXPECT_EQ(state.Gamepad.wButtons,
+              XINPUT_GAMEPAD_A | XINPUT_GAMEPAD_RIGHT_SHOULDER | XINPUT_GAMEPAD_DPAD_LEFT | XINPUT_GAMEPAD_BACK);
     DWORD packet = state.dwPacketNumber;
 
     pad.setButton(SDL_CONTROLLER_BUTTON_A, false);

@@ -15,10 +15,7 @@ struct SaveCase {
     const char *name;
     std::string entry;
 };
-void PrintTo(const SaveCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
+void PrintTo(const SaveCase &c, std::ostream *os) { *os << c.name; }
 
 class ControlTypeSaveTable : public testing::TestWithParam<SaveCase> {};
 
@@ -65,10 +62,7 @@ struct LoadCase {
     std::string text;
     std::string expected;
 };
-void PrintTo(const LoadCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
+void PrintTo(const LoadCase &c, std::ostream *os) { *os << c.name; }
 
 class ControlTypeLoadTable : public testing::TestWithParam<LoadCase> {};
 

@@ -36,8 +36,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LanguageLoadTable,
                          testing::Values(LoadCase{"German", "[LANGUAGE]\r\nENGLISH=2\r\n", 2},
                                          LoadCase{"English", "[LANGUAGE]\r\nENGLISH=1\r\n", 1},
                                          // The reader gives 0 for what is missing, which is Italian.
-                                         LoadCase{"Empty", "", 0},
-                                         LoadCase{"NoKey", "[LANGUAGE]\r\nITALIAN=1\r\n", 0},
+                                         LoadCase{"Empty", "", 0}, LoadCase{"NoKey", "[LANGUAGE]\r\nITALIAN=1\r\n", 0},
                                          LoadCase{"NoSection", "[VIDEO]\r\nENGLISH=2\r\n", 0},
                                          // Unknown codes come back as they stand; the dialog ignores them.
                                          LoadCase{"UnknownCode", "[LANGUAGE]\r\nENGLISH=7\r\n", 7},

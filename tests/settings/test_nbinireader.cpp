@@ -27,7 +27,6 @@ struct ReaderCase {
 
 void PrintTo(const ReaderCase &c, std::ostream *os) { *os << c.name; }
 
-
 class ReaderTable : public testing::TestWithParam<ReaderCase> {};
 
 TEST_P(ReaderTable, AnswersAsTheFileFormatSays)
@@ -120,9 +119,10 @@ TEST(NBINIReader, QueriesAreIndependentOfOrderAndRepetition)
 // A locale whose decimal point is a comma must not change how "0.75" reads.
 TEST(NBINIReader, FloatIgnoresTheProcessLocale)
 {
-    const char *commaLocales[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "it_IT.UTF-8",
+    const char *commaLocales[] = {
+        "de_DE.UTF-8",         "de_DE.utf8", "fr_FR.UTF-8", "it_IT.UTF-8",
 #ifdef _WIN32
-                                  "German_Germany.1252",
+        "German_Germany.1252",
 #endif
     };
     std::string previous = std::setlocale(LC_ALL, nullptr);
@@ -153,10 +153,7 @@ struct FileKindCase {
     bool loads;
 };
 
-void PrintTo(const FileKindCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
+void PrintTo(const FileKindCase &c, std::ostream *os) { *os << c.name; }
 
 class FileKind : public testing::TestWithParam<FileKindCase> {};
 

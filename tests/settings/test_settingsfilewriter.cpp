@@ -96,10 +96,7 @@ struct PlantedCase {
     Planted planted;
 };
 
-void PrintTo(const PlantedCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
+void PrintTo(const PlantedCase &c, std::ostream *os) { *os << c.name; }
 
 class PlantedTemporaryName : public testing::TestWithParam<PlantedCase> {};
 
@@ -151,10 +148,7 @@ struct LinkCase {
     bool realExists;
 };
 
-void PrintTo(const LinkCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
+void PrintTo(const LinkCase &c, std::ostream *os) { *os << c.name; }
 
 std::string expand(const std::string &target, const TempFolder &folder)
 {
@@ -231,10 +225,7 @@ struct ModeCase {
     int expectedMode;
 };
 
-void PrintTo(const ModeCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
+void PrintTo(const ModeCase &c, std::ostream *os) { *os << c.name; }
 
 class FileMode : public testing::TestWithParam<ModeCase> {};
 
@@ -301,9 +292,12 @@ TEST(SettingsFileWriter, FloatFormatIgnoresTheProcessLocale)
 {
     std::string previous = std::setlocale(LC_ALL, nullptr);
     bool comma = false;
-    for (const char *name : {"de_DE.UTF-8", "fr_FR.UTF-8", "it_IT.UTF-8",
+    for (const char *name : {
+             "de_DE.UTF-8",
+             "fr_FR.UTF-8",
+             "it_IT.UTF-8",
 #ifdef _WIN32
-                             "German_Germany.1252",
+             "German_Germany.1252",
 #endif
          })
         if (std::setlocale(LC_ALL, name) && std::localeconv()->decimal_point[0] == ',') {

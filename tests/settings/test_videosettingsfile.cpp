@@ -10,8 +10,9 @@ namespace {
 // 1280 x 1024, 32 bits, 60 Hz, full screen, antialias "4x", reflections on.
 const VideoSettings example{1280, 1024, 32, 60, 1, 2, 0};
 
-std::string fileBytes(const std::string &resx, const std::string &resy, const std::string &bpp, const std::string &refresh,
-                      const std::string &fullscreen, const std::string &antialias, const std::string &disableReflections)
+std::string fileBytes(const std::string &resx, const std::string &resy, const std::string &bpp,
+                      const std::string &refresh, const std::string &fullscreen, const std::string &antialias,
+                      const std::string &disableReflections)
 {
     return "[VIDEO]\r\nINDEX=0\r\nRESX=" + resx + "\r\nRESY=" + resy + "\r\nBPP=" + bpp + "\r\nREFRESH=" + refresh +
            "\r\nSTEER=0\r\nVSYNC=0\r\nFULLSCREEN=" + fullscreen +
@@ -77,10 +78,12 @@ TEST_P(VideoSaveTable, WritesTheValuesAndReadsThemBack)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, VideoSaveTable,
-    testing::Values(SaveCase{"Windowed", {1920, 1080, 32, 59, 0, 0, 1}, fileBytes("1920", "1080", "32", "59", "0", "0", "1")},
-                    // An antialias level outside the combo box's range has no current entry: -1.
-                    SaveCase{"NoAntialiasEntry", {800, 600, 16, 75, 1, -1, 0}, fileBytes("800", "600", "16", "75", "1", "-1", "0")},
-                    SaveCase{"FlagsAreZeroOrOne", {1024, 768, 32, 0, 7, 4, -3}, fileBytes("1024", "768", "32", "0", "1", "4", "1")}),
+    testing::Values(
+        SaveCase{"Windowed", {1920, 1080, 32, 59, 0, 0, 1}, fileBytes("1920", "1080", "32", "59", "0", "0", "1")},
+        // An antialias level outside the combo box's range has no current entry: -1.
+        SaveCase{"NoAntialiasEntry", {800, 600, 16, 75, 1, -1, 0}, fileBytes("800", "600", "16", "75", "1", "-1", "0")},
+        SaveCase{
+            "FlagsAreZeroOrOne", {1024, 768, 32, 0, 7, 4, -3}, fileBytes("1024", "768", "32", "0", "1", "4", "1")}),
     [](const testing::TestParamInfo<SaveCase> &info) { return std::string(info.param.name); });
 
 TEST(VideoSettingsFile, SaveIntoAMissingFolderFailsAndSaysWhy)
@@ -124,13 +127,17 @@ TEST_P(VideoLoadTable, ReadsTheSevenKeys)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, VideoLoadTable,
-    testing::Values(LoadCase{"WrittenFile", fileBytes("1024", "768", "32", "75", "1", "3", "1"), {1024, 768, 32, 75, 1, 3, 1}},
-                    LoadCase{"Empty", "", {0, 0, 0, 0, 0, 0, 0}},
-                    // Missing keys read as 0: windowed, antialias off, reflections on.
-                    LoadCase{"OnlyTheMode", "[VIDEO]\r\nRESX=800\r\nRESY=600\r\nBPP=16\r\nREFRESH=60\r\n", {800, 600, 16, 60, 0, 0, 0}},
-                    LoadCase{"OtherSection", "[VIDEOS]\r\nRESX=800\r\n", {0, 0, 0, 0, 0, 0, 0}},
-                    LoadCase{"ValuesAsWritten", "[VIDEO]\r\nFULLSCREEN=5\r\nANTIALIAS=9\r\nDISABLEREFLECTIONS=-2\r\n", {0, 0, 0, 0, 5, 9, -2}},
-                    LoadCase{"LfLineEnds", "[VIDEO]\nRESX=1280\nRESY=720\nBPP=32\nREFRESH=144\n", {1280, 720, 32, 144, 0, 0, 0}}),
+    testing::Values(
+        LoadCase{"WrittenFile", fileBytes("1024", "768", "32", "75", "1", "3", "1"), {1024, 768, 32, 75, 1, 3, 1}},
+        LoadCase{"Empty", "", {0, 0, 0, 0, 0, 0, 0}},
+        // Missing keys read as 0: windowed, antialias off, reflections on.
+        LoadCase{
+            "OnlyTheMode", "[VIDEO]\r\nRESX=800\r\nRESY=600\r\nBPP=16\r\nREFRESH=60\r\n", {800, 600, 16, 60, 0, 0, 0}},
+        LoadCase{"OtherSection", "[VIDEOS]\r\nRESX=800\r\n", {0, 0, 0, 0, 0, 0, 0}},
+        LoadCase{"ValuesAsWritten",
+                 "[VIDEO]\r\nFULLSCREEN=5\r\nANTIALIAS=9\r\nDISABLEREFLECTIONS=-2\r\n",
+                 {0, 0, 0, 0, 5, 9, -2}},
+        LoadCase{"LfLineEnds", "[VIDEO]\nRESX=1280\nRESY=720\nBPP=32\nREFRESH=144\n", {1280, 720, 32, 144, 0, 0, 0}}),
     [](const testing::TestParamInfo<LoadCase> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -37,10 +37,7 @@ CapturedOutput::CapturedOutput(FILE *stream) : stream(stream)
     close(file);
 }
 
-CapturedOutput::~CapturedOutput()
-{
-    text();
-}
+CapturedOutput::~CapturedOutput() { text(); }
 
 std::string CapturedOutput::text()
 {

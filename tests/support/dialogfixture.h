@@ -92,8 +92,14 @@ protected:
 
     std::string cfg(const std::string &file) const { return user.read("Quellport/cfg/" + file); }
     bool cfgExists(const std::string &file) const { return user.exists("Quellport/cfg/" + file); }
-    void writeCfg(const std::string &file, const std::string &bytes) const { user.write("Quellport/cfg/" + file, bytes); }
-    void writePreset(const std::string &name, const std::string &bytes) const { writeFileBytes(presets + "/" + name, bytes); }
+    void writeCfg(const std::string &file, const std::string &bytes) const
+    {
+        user.write("Quellport/cfg/" + file, bytes);
+    }
+    void writePreset(const std::string &name, const std::string &bytes) const
+    {
+        writeFileBytes(presets + "/" + name, bytes);
+    }
 
     // Runs action while answering the next message box; returns the box's text, empty when none came.
     template <typename Action> QString answeringMessageBox(Action action)

@@ -13,8 +13,7 @@ struct FakeLog {
     void add(const std::string &call) { calls.push_back(call); }
 };
 
-class FakeEffect final : public IDirectInputEffect
-{
+class FakeEffect final : public IDirectInputEffect {
 public:
     explicit FakeEffect(FakeLog &log) : log(log) {}
 
@@ -35,8 +34,7 @@ struct FakeAxis {
     DWORD id;
 };
 
-class FakeDevice final : public IDirectInputDevice8A
-{
+class FakeDevice final : public IDirectInputDevice8A {
 public:
     FakeDevice(FakeLog &log, const std::string &label) : log(log), label(label) {}
 
@@ -85,8 +83,7 @@ struct FakeDeviceEntry {
     FakeDevice *device; // null: CreateDevice fails for this one
 };
 
-class FakeDirectInput final : public IDirectInput8A
-{
+class FakeDirectInput final : public IDirectInput8A {
 public:
     explicit FakeDirectInput(FakeLog &log) : log(log) {}
 

@@ -81,20 +81,14 @@ void setUpPrivateEnvironment()
 #include QPT_LSAN_HEADER
 
 // Sanitizer runs: leaks inside the libraries the tool is built on are theirs, never ours.
-extern "C" const char *__lsan_default_suppressions()
-{
-    return lsanSuppressions;
-}
+extern "C" const char *__lsan_default_suppressions() { return lsanSuppressions; }
 #endif
 
 extern "C" const char *__ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 
 std::string privateHome() { return home; }
 
-std::string makePrivateFolder(const std::string &relative)
-{
-    return makeFolder(home + "/" + relative);
-}
+std::string makePrivateFolder(const std::string &relative) { return makeFolder(home + "/" + relative); }
 
 PrivateEnvironment::~PrivateEnvironment()
 {

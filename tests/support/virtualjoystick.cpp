@@ -4,8 +4,14 @@
 #include <cmath>
 
 VirtualJoystick::VirtualJoystick(const std::string &name, int axes, int buttons, int hats, bool gameController)
-    : name(name), axes(axes), buttons(buttons), hats(hats), gameController(gameController), joystick(nullptr),
-      rumble{0, 0}, rumbles(0)
+    : name(name),
+      axes(axes),
+      buttons(buttons),
+      hats(hats),
+      gameController(gameController),
+      joystick(nullptr),
+      rumble{0, 0},
+      rumbles(0)
 {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);

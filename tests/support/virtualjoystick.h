@@ -7,8 +7,7 @@
 
 #include <string>
 
-class VirtualJoystick
-{
+class VirtualJoystick {
 public:
     struct Rumble {
         Uint16 low;
