@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Files and folders over POSIX. Paths are the platform's 8-bit file names as they are.
+#include "platform/posix/symboliclink.h"
 #include "platform/win32.h"
 
 #include <cerrno>
@@ -11,7 +12,6 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 BOOL PathFileExistsA(LPCSTR pszPath)
 {
@@ -75,16 +75,14 @@ DWORD GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize)
         return 0;
     // The link's target may be longer than any fixed buffer; read it whole, then cut it as
     // Windows does.
-    std::vector<char> target(256);
-    ssize_t length;
-    while ((length = ::readlink("/proc/self/exe", target.data(), target.size())) == static_cast<ssize_t>(target.size()))
-        target.resize(target.size() * 2);
-    if (length <= 0)
+    std::string target;
+    if (!posix::readLinkTarget("/proc/self/exe", target) || target.empty())
         return 0;
-    const DWORD copied = static_cast<DWORD>(length) < nSize ? static_cast<DWORD>(length) : nSize - 1;
+    const DWORD length = static_cast<DWORD>(target.size());
+    const DWORD copied = length < nSize ? length : nSize - 1;
     std::memcpy(lpFilename, target.data(), copied);
     lpFilename[copied] = '\0';
-    return static_cast<DWORD>(length) < nSize ? copied : nSize;
+    return length < nSize ? copied : nSize;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // The settings files' own file operations over POSIX.
 #include "platform/settingsfiles.h"
 
+#include "platform/posix/symboliclink.h"
 #include "platform/win32.h"
 
 #include <atomic>
@@ -21,21 +22,6 @@ std::string folderOf(const std::string &path)
 {
     const std::string::size_type slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-bool readLink(const std::string &path, std::string &target)
-{
-    std::string buffer(256, '\0');
-    for (;;) {
-        const ssize_t n = ::readlink(path.c_str(), buffer.data(), buffer.size());
-        if (n < 0)
-            return false;
-        if (static_cast<size_t>(n) < buffer.size()) {
-            target.assign(buffer.data(), static_cast<size_t>(n));
-            return true;
-        }
-        buffer.resize(buffer.size() * 2);
-    }
 }
 
 bool writeAll(int fd, const std::string &bytes)
@@ -80,7 +66,7 @@ std::string fileBehindLinks(const std::string &path, std::string &error)
         if (::lstat(file.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
             return file;
         std::string target;
-        if (!readLink(file, target)) {
+        if (!posix::readLinkTarget(file, target)) {
             error = std::strerror(errno);
             return std::string();
         }

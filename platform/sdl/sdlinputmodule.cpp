@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "platform/sdl/sdlinputmodule.h"
 
-#include <climits>
+#include "platform/win32.h"
+
 #include <dlfcn.h>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -13,11 +13,11 @@ namespace {
 // interceptor replaces with its own.
 std::string besideProgram(const char *name)
 {
-    char program[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", program, sizeof program);
-    if (length <= 0 || length == static_cast<ssize_t>(sizeof program))
+    char program[4096];
+    const DWORD length = GetModuleFileNameA(nullptr, program, sizeof program);
+    if (length == 0 || length == sizeof program)
         return std::string();
-    const std::string path(program, static_cast<size_t>(length));
+    const std::string path(program, length);
     return path.substr(0, path.rfind('/') + 1) + name;
 }
 
