@@ -103,7 +103,8 @@ TEST(MachineDevices, NoDeviceNodeOfTheMachineIsInReach)
     for (const auto &entry : fs::directory_iterator("/dev"))
         EXPECT_EQ(allowed.count(entry.path().filename().string()), 1u) << entry.path();
     EXPECT_TRUE(fs::is_directory("/dev/input"));
-    EXPECT_TRUE(fs::is_empty("/dev/input"));
+    std::error_code error;
+    EXPECT_TRUE(fs::is_empty("/dev/input", error)) << error.message();
 }
 
 TEST(MachineDevices, SdlListsOnlyTheJoystickTheTestMade)
