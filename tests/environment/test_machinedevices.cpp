@@ -107,6 +107,18 @@ TEST(MachineDevices, NoDeviceNodeOfTheMachineIsInReach)
     EXPECT_TRUE(fs::is_empty("/dev/input", error)) << error.message();
 }
 
+// Where the tests run in a chroot, a program started before its namespace was made would find its
+// own path, and what lies beside it, as the machine outside the chroot names them.
+TEST(MachineDevices, TheProgramFindsItsOwnFileByTheNameItReads)
+{
+    const fs::path self = fs::read_symlink("/proc/self/exe");
+    struct stat named, running;
+    ASSERT_EQ(stat(self.c_str(), &named), 0) << self;
+    ASSERT_EQ(stat("/proc/self/exe", &running), 0);
+    EXPECT_EQ(named.st_dev, running.st_dev);
+    EXPECT_EQ(named.st_ino, running.st_ino);
+}
+
 TEST(MachineDevices, SdlListsOnlyTheJoystickTheTestMade)
 {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_HAPTIC), 0) << SDL_GetError();

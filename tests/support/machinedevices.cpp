@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <linux/capability.h>
 #include <linux/magic.h>
 #include <sched.h>
@@ -13,6 +15,9 @@
 #include <sys/statfs.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <vector>
+
+extern char **environ;
 
 // No input device among them: the memory devices, the controlling terminal, POSIX shared memory
 // and message queues, and the links to this process's own descriptors.
@@ -185,4 +190,19 @@ std::string refusalToRunWithMachineDevices(const std::string &reason)
            "), so it does not run: run the tests as root, or as a user allowed to make user namespaces "
            "(sysctl user.max_user_namespaces above 0; kernel.unprivileged_userns_clone=1 and "
            "kernel.apparmor_restrict_unprivileged_userns=0 where the kernel has them).";
+}
+
+void restartInPrivateNamespace(const std::string &program)
+{
+    std::string line;
+    {
+        std::ifstream file("/proc/self/cmdline", std::ios::binary);
+        line.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    std::vector<char *> arguments;
+    for (size_t start = 0; start < line.size(); start = line.find('\0', start) + 1)
+        arguments.push_back(&line[start]);
+    arguments.push_back(nullptr);
+    if (arguments.size() > 1)
+        execve(program.c_str(), arguments.data(), environ);
 }

@@ -23,6 +23,13 @@ extern const char *const keptDeviceEntries[];
 // Must be called while the process has a single thread.
 std::string hideMachineDevices();
 
+// Starts `program`, this process's own program file named as it was before hideMachineDevices(),
+// again from its beginning with the same arguments and environment. The file the process runs was
+// opened in the machine's mount namespace, and in a chroot /proc/self/exe names it as the machine
+// sees it from outside the chroot, where the tests look for what lies beside their program; opened
+// again by its name, it is the new namespace's. Returns only if that fails; the devices stay hidden.
+void restartInPrivateNamespace(const std::string &program);
+
 // The line a test process prints when hideMachineDevices() failed for `reason`, before it stops
 // rather than start SDL where the machine's devices are in reach.
 std::string refusalToRunWithMachineDevices(const std::string &reason);

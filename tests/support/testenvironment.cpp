@@ -58,9 +58,15 @@ namespace {
 // one that cannot be kept from them stops before it starts SDL.
 void hideDevicesOrStop()
 {
-    const std::string error = hideMachineDevices();
-    if (error.empty())
+    if (machineDevicesHidden())
         return;
+    std::error_code unread;
+    const std::string program = std::filesystem::read_symlink("/proc/self/exe", unread).string();
+    const std::string error = hideMachineDevices();
+    if (error.empty()) {
+        restartInPrivateNamespace(program);
+        return;
+    }
     std::printf("%s\n", refusalToRunWithMachineDevices(error).c_str());
     std::fflush(stdout);
     std::_Exit(1);
