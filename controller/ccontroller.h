@@ -12,10 +12,13 @@ class ZDirectInput;
 // The controller model: for every driving action, where it comes from (a joystick axis or button,
 // the first XInput pad, or one of the built-in keyboard configurations), the pedal calibration, and
 // the readout of the action's present value. The three sources: pad mode is padLayout 1..5 with
-// keyboardConf -1, keyboard mode keyboardConf 0..3 with padLayout 0, joystick mode both unset.
+// keyboardConf -1, keyboard mode keyboardConf 0..3 with padLayout 0, joystick mode both unset;
+// inputSource() is the one answer every readout and the controls file ask for.
 // The bindings are public: the configuration dialog assigns them.
 class CController {
 public:
+    enum class InputSource { Joystick, Keyboard, Pad };
+
     CController();
     virtual ~CController();
     CController(const CController &) = delete;
@@ -26,6 +29,15 @@ public:
     void addKeyboardConfs();
     // -1 -> 0 -> 1 -> 2 -> 3 -> -1
     void nextKeyboardConf();
+
+    // Which source answers when both a keyboard configuration and a pad layout are set, which no
+    // controls file gives: the keyboard for every readout, but the pad for its own buttons of the
+    // gears, the starter and the d-pad, and for the controls file's TYPE (-2 for any pad layout).
+    enum class SourceOrder { KeyboardFirst, PadFirst };
+    // The one answer to which source drives the readouts: a keyboard configuration while
+    // keyboardConf is set (one the model does not have reads as keys released), the pad while
+    // padLayout is set, else the joystick bindings; in the order given.
+    InputSource inputSource(SourceOrder order = SourceOrder::KeyboardFirst) const;
 
     // The controls file. writeControls returns whether the file was written; `error`, when given,
     // says why not, and is empty after a success.
@@ -108,8 +120,9 @@ private:
     // The active keyboard configuration, or null when keyboardConf is no valid index.
     const KeyboardConf *activeKeyboardConf() const;
     bool joystickButton(const ControlBinding &binding) const;
+    bool balanceButton(unsigned short padMask, const ControlBinding &binding) const;
+    // Released in keyboard mode, which has no key for it: DRS and KERS.
+    bool joystickButtonOutsideKeyboardMode(const ControlBinding &binding) const;
     // 0 when the binding's calibration has no range.
     float pedalValue(const ControlBinding &binding);
-    bool padMode() const { return padLayout != 0 && keyboardConf == -1; }
-    bool padLayoutInUse() const { return padLayout >= 1 && padLayout <= 5; }
 };

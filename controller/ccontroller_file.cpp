@@ -81,7 +81,7 @@ int truncated(float value)
 bool CController::writeControls(const std::string &path, std::string *error) const
 {
     SettingsFileWriter out(path);
-    const int type = padLayout != 0 ? -2 : keyboardConf;
+    const int type = inputSource(SourceOrder::PadFirst) == InputSource::Pad ? -2 : keyboardConf;
     out.print("[CONFIG]\n");
     out.print("TYPE=%d\n", type);
     out.print("KEYCONF=%d\n", type);

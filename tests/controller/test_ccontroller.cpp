@@ -90,4 +90,31 @@ TEST(CController, NextKeyboardConfCycles)
     EXPECT_EQ(c.keyboardConfs.size(), 4u);
 }
 
+// The three modes a controls file gives, what a file with another TYPE gives (a keyboard
+// configuration the model does not have), and a pad layout beside a keyboard configuration, which
+// only an assignment of both members makes.
+TEST(CController, OneAnswerToWhichSourceDrivesTheReadouts)
+{
+    using Source = CController::InputSource;
+    using Order = CController::SourceOrder;
+    const struct {
+        int padLayout;
+        int keyboardConf;
+        Source keyboardFirst;
+        Source padFirst;
+    } cases[] = {{0, -1, Source::Joystick, Source::Joystick}, {0, 0, Source::Keyboard, Source::Keyboard},
+                 {0, 3, Source::Keyboard, Source::Keyboard},  {0, 7, Source::Keyboard, Source::Keyboard},
+                 {0, -3, Source::Keyboard, Source::Keyboard}, {5, -1, Source::Pad, Source::Pad},
+                 {1, -1, Source::Pad, Source::Pad},           {6, -1, Source::Pad, Source::Pad},
+                 {5, 0, Source::Keyboard, Source::Pad},       {3, 2, Source::Keyboard, Source::Pad}};
+    for (const auto &cs : cases) {
+        CController c;
+        c.padLayout = cs.padLayout;
+        c.keyboardConf = cs.keyboardConf;
+        EXPECT_EQ(c.inputSource(), cs.keyboardFirst) << cs.padLayout << " " << cs.keyboardConf;
+        EXPECT_EQ(c.inputSource(Order::KeyboardFirst), cs.keyboardFirst) << cs.padLayout << " " << cs.keyboardConf;
+        EXPECT_EQ(c.inputSource(Order::PadFirst), cs.padFirst) << cs.padLayout << " " << cs.keyboardConf;
+    }
+}
+
 } // namespace
