@@ -2,11 +2,14 @@
 #pragma once
 
 #include "controller/controlbinding.h"
+#include "controller/drivingaction.h"
 #include "controller/keyboardconf.h"
 
 #include <string>
 #include <vector>
 
+class NBINIReader;
+class SettingsFileWriter;
 class ZDirectInput;
 
 // The controller model: for every driving action, where it comes from (a joystick axis or button,
@@ -60,6 +63,9 @@ public:
 
     bool getDRS();
     bool getKERS();
+    // A button action with no key and no pad button: its joystick button, released in keyboard
+    // mode. DRS and KERS read so.
+    bool joystickButtonOutsideKeyboardMode(const ControlBinding &binding) const;
     float getClutch();
     // True once per press of the pad's d-pad up (layout 1 only).
     bool getVirtualNext();
@@ -117,12 +123,54 @@ public:
     int mouseSpan;
 
 private:
+    void writeSection(SettingsFileWriter &out, const DrivingAction &action) const;
+    void readSection(const NBINIReader &in, const DrivingAction &action);
+    void writeGlance(SettingsFileWriter &out) const;
+    void readGlance(const NBINIReader &in);
+
     // The active keyboard configuration, or null when keyboardConf is no valid index.
     const KeyboardConf *activeKeyboardConf() const;
     bool joystickButton(const ControlBinding &binding) const;
     bool balanceButton(unsigned short padMask, const ControlBinding &binding) const;
-    // Released in keyboard mode, which has no key for it: DRS and KERS.
-    bool joystickButtonOutsideKeyboardMode(const ControlBinding &binding) const;
     // 0 when the binding's calibration has no range.
     float pedalValue(const ControlBinding &binding);
+};
+
+// Every driving action of the model, in the order of the controls file. A row binds one member
+// above; an action added here is read, written, assigned and monitored with the others.
+inline const DrivingAction drivingActions[] = {
+    // section, kind, binding, radio, bar, mirror bar, left bar, right bar, light, readout, quirks
+    {"STEER", DrivingAction::Steering, &CController::steer, "radSteer", "prgCustomSteer", nullptr, "prgSteerLeft",
+     "prgSteerRight", nullptr, [](CController &m) { return m.getSteer(1.0f); }, DrivingAction::NoQuirk},
+    {"THROTTLE", DrivingAction::Pedal, &CController::throttle, "radGas", "prgGas", "prgCustomGas", nullptr, nullptr,
+     nullptr, [](CController &m) { return m.getThrottle(); }, DrivingAction::NoQuirk},
+    {"BRAKES", DrivingAction::Pedal, &CController::brakes, "radBrake", "prgBrake", "prgCustomBrake", nullptr, nullptr,
+     nullptr, [](CController &m) { return m.getBrake(); }, DrivingAction::NoQuirk},
+    {"CLUTCH", DrivingAction::Pedal, &CController::clutch, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+     [](CController &m) { return m.getClutch(); }, DrivingAction::NoQuirk},
+    {"CBUTTON", DrivingAction::Button, &CController::cButton, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+     [](CController &m) { return m.getCButton() ? 1.0f : 0.0f; }, DrivingAction::UseWrittenNeverRead},
+    {"BALANCEUP", DrivingAction::Button, &CController::balanceUp, "radBrakeBalanceUP", nullptr, nullptr, nullptr,
+     nullptr, "butCustomBB_UP", [](CController &m) { return m.getBalanceUp() ? 1.0f : 0.0f; }, DrivingAction::NoQuirk},
+    {"BALANCEDN", DrivingAction::Button, &CController::balanceDown, "radBrakeBalanceDN", nullptr, nullptr, nullptr,
+     nullptr, "butCustomBB_DN", [](CController &m) { return m.getBalanceDown() ? 1.0f : 0.0f; },
+     DrivingAction::NoQuirk},
+    {"GEARUP", DrivingAction::Button, &CController::gearUp, "radGearUP", "prgGearUp", nullptr, nullptr, nullptr,
+     "butCustomGearUP", [](CController &m) { return m.getGearUp() ? 1.0f : 0.0f; }, DrivingAction::NoQuirk},
+    {"GEARDN", DrivingAction::Button, &CController::gearDown, "radGearDN", "prgGearDn", nullptr, nullptr, nullptr,
+     "butCustomGearDN", [](CController &m) { return m.getGearDown() ? 1.0f : 0.0f; }, DrivingAction::NoQuirk},
+    {"PADDLEUP", DrivingAction::Button, &CController::paddleUp, "radGearUP", nullptr, nullptr, nullptr, nullptr,
+     nullptr, [](CController &m) { return m.getPaddleUp() ? 1.0f : 0.0f; }, DrivingAction::NoQuirk},
+    {"PADDLEDN", DrivingAction::Button, &CController::paddleDown, "radGearDN", nullptr, nullptr, nullptr, nullptr,
+     nullptr, [](CController &m) { return m.getPaddleDown() ? 1.0f : 0.0f; }, DrivingAction::NoQuirk},
+    {"DRS", DrivingAction::Button, &CController::drs, "radDRS", "prgDRS", nullptr, nullptr, nullptr, "butCustomDRS",
+     [](CController &m) { return m.getDRS() ? 1.0f : 0.0f; }, DrivingAction::AfterGlance},
+    {"KERS", DrivingAction::Button, &CController::kers, "radKers", "prgKers", nullptr, nullptr, nullptr,
+     "butCustomKers", [](CController &m) { return m.getKERS() ? 1.0f : 0.0f; }, DrivingAction::NoQuirk},
+    {"STARTER", DrivingAction::Button, &CController::starter, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+     [](CController &m) { return m.getStarter() ? 1.0f : 0.0f; }, DrivingAction::PresetOnly},
+    {"VIRTUALNEXT", DrivingAction::Button, &CController::virtualNext, nullptr, nullptr, nullptr, nullptr, nullptr,
+     nullptr, [](CController &m) { return m.getVirtualNext() ? 1.0f : 0.0f; }, DrivingAction::PresetOnly},
+    {"VIRTUALACTION", DrivingAction::Button, &CController::virtualAction, nullptr, nullptr, nullptr, nullptr, nullptr,
+     nullptr, [](CController &m) { return static_cast<float>(m.getVirtualAction()); }, DrivingAction::PresetOnly},
 };

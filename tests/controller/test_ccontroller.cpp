@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 namespace {
 
 void expectBinding(const ControlBinding &b, int joy, int input)
@@ -115,6 +118,23 @@ TEST(CController, OneAnswerToWhichSourceDrivesTheReadouts)
         EXPECT_EQ(c.inputSource(Order::KeyboardFirst), cs.keyboardFirst) << cs.padLayout << " " << cs.keyboardConf;
         EXPECT_EQ(c.inputSource(Order::PadFirst), cs.padFirst) << cs.padLayout << " " << cs.keyboardConf;
     }
+}
+
+// One row for each action: its own section of the file and its own member.
+TEST(CController, TheActionsTableHasOneRowPerSectionAndMember)
+{
+    std::set<std::string> sections;
+    std::set<const ControlBinding *> bindings;
+    CController c;
+    for (const DrivingAction &action : drivingActions) {
+        EXPECT_TRUE(sections.insert(action.section).second) << action.section;
+        EXPECT_TRUE(bindings.insert(&(c.*action.binding)).second) << action.section;
+        EXPECT_NE(action.readout, nullptr) << action.section;
+    }
+    for (const char *section :
+         {"STEER", "THROTTLE", "BRAKES", "CLUTCH", "CBUTTON", "BALANCEUP", "BALANCEDN", "GEARUP", "GEARDN", "PADDLEUP",
+          "PADDLEDN", "DRS", "KERS", "STARTER", "VIRTUALNEXT", "VIRTUALACTION"})
+        EXPECT_EQ(sections.count(section), 1u) << section;
 }
 
 } // namespace

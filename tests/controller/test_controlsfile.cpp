@@ -153,6 +153,33 @@ TEST(ControlsFile, RoundTripThroughTheGoldenFile)
     EXPECT_EQ(folder.read("again.ini"), expected);
 }
 
+// Every action of the model's table goes through the file and back in its own section, as its
+// kind: a pedal with its calibration, a button as a button; one taken from presets only is not
+// written, and so reads back as an absent section does.
+TEST(ControlsFile, EveryActionOfTheTableRoundTrips)
+{
+    TempFolder folder;
+    ZDirectInput manager;
+    CController written;
+    written.setJoystickManager(&manager);
+    for (size_t i = 0; i < std::size(drivingActions); ++i) {
+        const float min = drivingActions[i].kind == DrivingAction::Pedal ? 0.25f * static_cast<float>(i) : 0.0f;
+        written.*drivingActions[i].binding = {static_cast<int>(i % 4), static_cast<int>(i + 1), -min, min};
+    }
+    ASSERT_TRUE(written.writeControls(folder.file("controls.ini")));
+    const std::string text = folder.read("controls.ini");
+    CController read;
+    read.readControls(folder.file("controls.ini"));
+    for (size_t i = 0; i < std::size(drivingActions); ++i) {
+        const DrivingAction &action = drivingActions[i];
+        SCOPED_TRACE(action.section);
+        const bool presetOnly = action.quirks & DrivingAction::PresetOnly;
+        EXPECT_EQ(text.find(std::string("\r\n[") + action.section + "]\r\n") == std::string::npos, presetOnly);
+        const ControlBinding &expected = presetOnly ? ControlBinding{0, 0, 0.0f, 0.0f} : written.*action.binding;
+        expectBinding(read.*action.binding, expected.joy, expected.input, expected.min, expected.max);
+    }
+}
+
 TEST(ControlsFile, FreshModelWritesItsStartValues)
 {
     TempFolder folder;
