@@ -9,10 +9,12 @@
 #include "settings/languagesettingsfile.h"
 #include "settings/videosettingsfile.h"
 
+#include <QHash>
 #include <QMessageBox>
 #include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <climits>
 #include <cmath>
@@ -90,6 +92,7 @@ FormConfig::FormConfig(QWidget *parent, QString userFolder)
 
     for (int n = 0; n < 24; ++n)
         buttonRow[n] = findChild<QPushButton *>(QStringLiteral("butButton%1").arg(n));
+    findActionWidgets();
 }
 
 FormConfig::~FormConfig()
@@ -161,29 +164,27 @@ void FormConfig::initJoysticks()
         ui.cmbControllers->addItem(QString::fromLocal8Bit(joystick->name.c_str()));
 }
 
+// One pass over the dialog's widgets, rather than a search of them all for every name.
+void FormConfig::findActionWidgets()
+{
+    QHash<QString, QWidget *> named;
+    for (QWidget *widget : findChildren<QWidget *>())
+        named.insert(widget->objectName(), widget);
+    auto find = [&named](const char *name) { return name ? named.value(QLatin1String(name)) : nullptr; };
+    for (const DrivingAction &action : drivingActions)
+        actionWidgets.push_back(
+            {&action, qobject_cast<QRadioButton *>(find(action.radio)), qobject_cast<QProgressBar *>(find(action.bar)),
+             qobject_cast<QProgressBar *>(find(action.mirrorBar)), qobject_cast<QProgressBar *>(find(action.leftBar)),
+             qobject_cast<QProgressBar *>(find(action.rightBar)), qobject_cast<QPushButton *>(find(action.light))});
+}
+
 void FormConfig::updateTimer1()
 {
     joystickManager.update();
 
-    setBarValue(ui.prgGas, barValue(controller->getThrottle()));
-    setBarValue(ui.prgCustomGas, ui.prgGas->value());
-    setBarValue(ui.prgBrake, barValue(controller->getBrake()));
-    setBarValue(ui.prgCustomBrake, ui.prgBrake->value());
-
-    const float steer = controller->getSteer(1.0f);
-    setBarValue(ui.prgCustomSteer, barValue(steer));
-    if (steer < 0) {
-        setBarValue(ui.prgSteerLeft, barValue(-steer));
-        setBarValue(ui.prgSteerRight, 0);
-    } else {
-        setBarValue(ui.prgSteerLeft, 0);
-        setBarValue(ui.prgSteerRight, barValue(steer));
-    }
-
-    setBarValue(ui.prgGearUp, controller->getGearUp() ? 100 : 0);
-    setBarValue(ui.prgGearDn, controller->getGearDown() ? 100 : 0);
-    setBarValue(ui.prgDRS, controller->getDRS() ? 100 : 0);
-    setBarValue(ui.prgKers, controller->getKERS() ? 100 : 0);
+    for (const ActionWidgets &widgets : actionWidgets)
+        if (widgets.bar)
+            showReadout(widgets, widgets.action->readout(*controller));
 
     const int chosen = ui.cmbControllers->currentIndex();
     if (const ZJoystick *joystick = chosen >= 0 ? joystickManager.getJoystick(chosen) : nullptr) {
@@ -199,12 +200,23 @@ void FormConfig::updateTimer1()
             showActionLight(buttonRow[n], joystick->isButtonDown(n));
     }
 
-    showActionLight(ui.butCustomGearUP, controller->getGearUp());
-    showActionLight(ui.butCustomGearDN, controller->getGearDown());
-    showActionLight(ui.butCustomBB_DN, controller->getBalanceDown());
-    showActionLight(ui.butCustomBB_UP, controller->getBalanceUp());
-    showActionLight(ui.butCustomDRS, controller->getDRS());
-    showActionLight(ui.butCustomKers, controller->getKERS());
+    for (const ActionWidgets &widgets : actionWidgets)
+        if (widgets.light)
+            showActionLight(widgets.light, widgets.action->readout(*controller) != 0.0f);
+}
+
+void FormConfig::showReadout(const ActionWidgets &widgets, float value)
+{
+    if (widgets.action->kind == DrivingAction::Button)
+        setBarValue(widgets.bar, value != 0.0f ? 100 : 0);
+    else
+        setBarValue(widgets.bar, barValue(value));
+    if (widgets.mirrorBar)
+        setBarValue(widgets.mirrorBar, widgets.bar->value());
+    if (widgets.leftBar)
+        setBarValue(widgets.leftBar, value < 0 ? barValue(-value) : 0);
+    if (widgets.rightBar)
+        setBarValue(widgets.rightBar, value < 0 ? 0 : barValue(value));
 }
 
 void FormConfig::showActionLight(QPushButton *button, bool active)

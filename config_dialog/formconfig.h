@@ -14,7 +14,9 @@ class CController;
 class DisplayModeList;
 class QPushButton;
 class QProgressBar;
+class QRadioButton;
 class QTimer;
+struct DrivingAction;
 
 // The configuration dialog: language, video mode, controls preset or custom assignment with pedal
 // calibration, and a live monitor of the chosen joystick and of every driving action, 20 times a
@@ -94,8 +96,22 @@ private:
     void showSteerLock();
     bool customEntryChosen() const;
 
+    // The widgets an action of the controller model's table drives, found once by their names.
+    struct ActionWidgets {
+        const DrivingAction *action;
+        QRadioButton *radio;
+        QProgressBar *bar;
+        QProgressBar *mirrorBar;
+        QProgressBar *leftBar;
+        QProgressBar *rightBar;
+        QPushButton *light;
+    };
+    void findActionWidgets();
+    void showReadout(const ActionWidgets &widgets, float value);
+
     void assignAxis(int axis);
     void assignButton(int button);
+    void assign(bool button, int input);
     void useJoystickMode();
     void calibrate(bool throttlePedal, bool setMax);
     void showAxisPrompt();
@@ -118,6 +134,7 @@ private:
     QTimer *pollTimer;
     CController *controller;
     QPushButton *buttonRow[24];
+    std::vector<ActionWidgets> actionWidgets;
     // The names of the preset files behind the entries of the preset list, in its order, as bytes.
     std::vector<std::string> presetFiles;
 

@@ -8,6 +8,7 @@
 #include "platform/win32.h"
 #include "settings/controltypefile.h"
 
+#include <QRadioButton>
 #include <QSignalBlocker>
 #include <algorithm>
 #include <optional>
@@ -131,20 +132,25 @@ void FormConfig::on_numSteerLock_valueChanged(int value)
         controller->steerLock = static_cast<float>(value);
 }
 
-void FormConfig::assignAxis(int axis)
+void FormConfig::assignAxis(int axis) { assign(false, axis); }
+
+void FormConfig::assignButton(int button) { assign(true, button); }
+
+// The chosen target's actions of the kind the widget assigns (an axis or a button) get the chosen
+// joystick and that input; a target of the other kind is left as it is.
+void FormConfig::assign(bool button, int input)
 {
-    ControlBinding *target = nullptr;
-    if (ui.radSteer->isChecked())
-        target = &controller->steer;
-    else if (ui.radGas->isChecked())
-        target = &controller->throttle;
-    else if (ui.radBrake->isChecked())
-        target = &controller->brakes;
-    if (!target)
-        return;
-    target->joy = ui.cmbControllers->currentIndex();
-    target->input = axis;
-    useJoystickMode();
+    bool assigned = false;
+    for (const ActionWidgets &widgets : actionWidgets) {
+        if (!widgets.radio || !widgets.radio->isChecked() || (widgets.action->kind == DrivingAction::Button) != button)
+            continue;
+        ControlBinding &binding = controller->*widgets.action->binding;
+        binding.joy = ui.cmbControllers->currentIndex();
+        binding.input = input;
+        assigned = true;
+    }
+    if (assigned)
+        useJoystickMode();
 }
 
 // A joystick assignment means the joystick is the source: after a keyboard or pad preset the model
@@ -153,33 +159,6 @@ void FormConfig::useJoystickMode()
 {
     controller->keyboardConf = -1;
     controller->padLayout = 0;
-}
-
-void FormConfig::assignButton(int button)
-{
-    const int joy = ui.cmbControllers->currentIndex();
-    auto bind = [joy, button](ControlBinding &binding) {
-        binding.joy = joy;
-        binding.input = button;
-    };
-    if (ui.radGearUP->isChecked()) {
-        bind(controller->paddleUp);
-        bind(controller->gearUp);
-    } else if (ui.radGearDN->isChecked()) {
-        bind(controller->paddleDown);
-        bind(controller->gearDown);
-    } else if (ui.radBrakeBalanceUP->isChecked()) {
-        bind(controller->balanceUp);
-    } else if (ui.radBrakeBalanceDN->isChecked()) {
-        bind(controller->balanceDown);
-    } else if (ui.radDRS->isChecked()) {
-        bind(controller->drs);
-    } else if (ui.radKers->isChecked()) {
-        bind(controller->kers);
-    } else {
-        return;
-    }
-    useJoystickMode();
 }
 
 void FormConfig::calibrate(bool throttlePedal, bool setMax)

@@ -72,6 +72,17 @@ void CController::nextKeyboardConf()
     keyboardConf = next >= 0 && next < static_cast<int>(keyboardConfs.size()) ? next : -1;
 }
 
+CController::InputSource CController::inputSource(SourceOrder order) const
+{
+    if (order == SourceOrder::PadFirst && padLayout != 0)
+        return InputSource::Pad;
+    if (keyboardConf != -1)
+        return InputSource::Keyboard;
+    if (padLayout != 0)
+        return InputSource::Pad;
+    return InputSource::Joystick;
+}
+
 const KeyboardConf *CController::activeKeyboardConf() const
 {
     if (keyboardConf < 0 || keyboardConf >= static_cast<int>(keyboardConfs.size()))

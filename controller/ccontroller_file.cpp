@@ -13,36 +13,6 @@
 
 namespace {
 
-void writeButton(SettingsFileWriter &out, const char *header, const ControlBinding &binding)
-{
-    out.print("%s", header);
-    out.print("JOY=%d\n", binding.joy);
-    out.print("BUTTON=%d\n", binding.input);
-}
-
-void writeAxis(SettingsFileWriter &out, const char *header, const ControlBinding &binding)
-{
-    out.print("%s", header);
-    out.print("JOY=%d\n", binding.joy);
-    out.print("AXLE=%d\n", binding.input);
-    out.print("MIN=%f\n", static_cast<double>(binding.min));
-    out.print("MAX=%f\n", static_cast<double>(binding.max));
-}
-
-void readButton(const NBINIReader &in, const char *section, ControlBinding &binding)
-{
-    binding.joy = in.getInt(section, "JOY");
-    binding.input = in.getInt(section, "BUTTON");
-}
-
-void readAxis(const NBINIReader &in, const char *section, ControlBinding &binding)
-{
-    binding.joy = in.getInt(section, "JOY");
-    binding.input = in.getInt(section, "AXLE");
-    binding.min = in.getFloat(section, "MIN");
-    binding.max = in.getFloat(section, "MAX");
-}
-
 // A device name goes into its CON line as text that cannot change the file's structure: a control
 // character could end the line, and an opening bracket with a closing one after it would be found as
 // a section header by the reader's search, before the real header of that section.
@@ -81,7 +51,7 @@ int truncated(float value)
 bool CController::writeControls(const std::string &path, std::string *error) const
 {
     SettingsFileWriter out(path);
-    const int type = padLayout != 0 ? -2 : keyboardConf;
+    const int type = inputSource(SourceOrder::PadFirst) == InputSource::Pad ? -2 : keyboardConf;
     out.print("[CONFIG]\n");
     out.print("TYPE=%d\n", type);
     out.print("KEYCONF=%d\n", type);
@@ -94,30 +64,43 @@ bool CController::writeControls(const std::string &path, std::string *error) con
         out.print("CON%d=%s\n", i, joystick ? nameLineText(joystick->name).c_str() : "");
     }
 
-    out.print("\n[STEER]\n");
-    out.print("JOY=%d\n", steer.joy);
-    out.print("AXLE=%d\n", steer.input);
-    out.print(forceFeedback ? "FF=1\n" : "FF=0\n");
-    out.print("SCALE=%f\n", static_cast<double>(steerScale));
-    out.print("FACTOR=%f\n", static_cast<double>(steerFactor));
-    out.print("LOCK=%f\n", static_cast<double>(steerLock));
+    for (const DrivingAction &action : drivingActions) {
+        if (action.quirks & DrivingAction::PresetOnly)
+            continue;
+        if (action.quirks & DrivingAction::AfterGlance)
+            writeGlance(out);
+        writeSection(out, action);
+    }
+    out.print("\n");
+    return out.commit(error);
+}
 
-    writeAxis(out, "\n[THROTTLE]\n", throttle);
-    writeAxis(out, "\n[BRAKES]\n", brakes);
-    writeAxis(out, "\n[CLUTCH]\n", clutch);
+void CController::writeSection(SettingsFileWriter &out, const DrivingAction &action) const
+{
+    const ControlBinding &binding = this->*action.binding;
+    out.print("\n[%s]\n", action.section);
+    out.print("JOY=%d\n", binding.joy);
+    out.print(action.kind == DrivingAction::Button ? "BUTTON=%d\n" : "AXLE=%d\n", binding.input);
+    switch (action.kind) {
+    case DrivingAction::Steering:
+        out.print(forceFeedback ? "FF=1\n" : "FF=0\n");
+        out.print("SCALE=%f\n", static_cast<double>(steerScale));
+        out.print("FACTOR=%f\n", static_cast<double>(steerFactor));
+        out.print("LOCK=%f\n", static_cast<double>(steerLock));
+        break;
+    case DrivingAction::Pedal:
+        out.print("MIN=%f\n", static_cast<double>(binding.min));
+        out.print("MAX=%f\n", static_cast<double>(binding.max));
+        break;
+    case DrivingAction::Button:
+        if (action.quirks & DrivingAction::UseWrittenNeverRead)
+            out.print("USE=%d\n", cButtonUse ? 1 : 0);
+        break;
+    }
+}
 
-    out.print("\n[CBUTTON]\n");
-    out.print("JOY=%d\n", cButton.joy);
-    out.print("BUTTON=%d\n", cButton.input);
-    out.print("USE=%d\n", cButtonUse ? 1 : 0);
-
-    writeButton(out, "\n[BALANCEUP]\n", balanceUp);
-    writeButton(out, "\n[BALANCEDN]\n", balanceDown);
-    writeButton(out, "\n[GEARUP]\n", gearUp);
-    writeButton(out, "\n[GEARDN]\n", gearDown);
-    writeButton(out, "\n[PADDLEUP]\n", paddleUp);
-    writeButton(out, "\n[PADDLEDN]\n", paddleDown);
-
+void CController::writeGlance(SettingsFileWriter &out) const
+{
     out.print("\n[GLANCE]\n");
     out.print("JOYLEFT=%d\n", glanceJoyLeft);
     out.print("JOYRIGHT=%d\n", glanceJoyRight);
@@ -125,12 +108,6 @@ bool CController::writeControls(const std::string &path, std::string *error) con
     out.print("BUTTONRIGHT=%d\n", glanceButtonRight);
     out.print("WINDOW=%d\n", glanceWindow ? 1 : 0);
     out.print("\n");
-
-    writeButton(out, "\n[DRS]\n", drs);
-    writeButton(out, "\n[KERS]\n", kers);
-    out.print("\n");
-    // STARTER, VIRTUALNEXT and VIRTUALACTION come only from presets and are not written back.
-    return out.commit(error);
 }
 
 void CController::readControls(const std::string &path)
@@ -155,41 +132,47 @@ void CController::readControls(const std::string &path)
         keyboardConf = type;
     }
 
-    steer.joy = in.getInt("STEER", "JOY");
-    steer.input = in.getInt("STEER", "AXLE");
-    forceFeedback = in.getInt("STEER", "FF") != 0;
-    const int lock = in.getInt("STEER", "LOCK");
-    steerLock = lock == 0 ? 400.0f : static_cast<float>(lock);
+    for (const DrivingAction &action : drivingActions)
+        readSection(in, action);
+    readGlance(in);
+}
 
-    readAxis(in, "THROTTLE", throttle);
-    readAxis(in, "BRAKES", brakes);
-    readAxis(in, "CLUTCH", clutch);
+// Each key is found by the reader wherever it stands in its section, so the order of reading
+// does not matter; an absent key reads as 0.
+void CController::readSection(const NBINIReader &in, const DrivingAction &action)
+{
+    ControlBinding &binding = this->*action.binding;
+    binding.joy = in.getInt(action.section, "JOY");
+    binding.input = in.getInt(action.section, action.kind == DrivingAction::Button ? "BUTTON" : "AXLE");
+    switch (action.kind) {
+    case DrivingAction::Steering: {
+        forceFeedback = in.getInt(action.section, "FF") != 0;
+        const int lock = in.getInt(action.section, "LOCK");
+        steerLock = lock == 0 ? 400.0f : static_cast<float>(lock);
+        steerScale = in.getFloat(action.section, "SCALE");
+        steerFactor = in.getFloat(action.section, "FACTOR");
+        if (steerFactor > 1.0f)
+            steerFactor = 1.0f;
+        if (!(steerFactor >= 0.0f))
+            steerFactor = 0.0f;
+        break;
+    }
+    case DrivingAction::Pedal:
+        binding.min = in.getFloat(action.section, "MIN");
+        binding.max = in.getFloat(action.section, "MAX");
+        break;
+    case DrivingAction::Button:
+        if (action.quirks & DrivingAction::UseWrittenNeverRead)
+            cButtonUse = false;
+        break;
+    }
+}
 
-    readButton(in, "GEARUP", gearUp);
-    readButton(in, "GEARDN", gearDown);
-    readButton(in, "PADDLEUP", paddleUp);
-    readButton(in, "BALANCEUP", balanceUp);
-    readButton(in, "BALANCEDN", balanceDown);
-    readButton(in, "PADDLEDN", paddleDown);
-    readButton(in, "CBUTTON", cButton);
-    cButtonUse = false;
-    readButton(in, "VIRTUALNEXT", virtualNext);
-    readButton(in, "VIRTUALACTION", virtualAction);
-
-    steerScale = in.getFloat("STEER", "SCALE");
-    steerFactor = in.getFloat("STEER", "FACTOR");
-    if (steerFactor > 1.0f)
-        steerFactor = 1.0f;
-    if (!(steerFactor >= 0.0f))
-        steerFactor = 0.0f;
-
+void CController::readGlance(const NBINIReader &in)
+{
     glanceButtonLeft = truncated(in.getFloat("GLANCE", "BUTTONLEFT"));
     glanceJoyLeft = truncated(in.getFloat("GLANCE", "JOYLEFT"));
     glanceButtonRight = truncated(in.getFloat("GLANCE", "BUTTONRIGHT"));
     glanceJoyRight = truncated(in.getFloat("GLANCE", "JOYRIGHT"));
     glanceWindow = in.getInt("GLANCE", "WINDOW") != 0;
-
-    readButton(in, "STARTER", starter);
-    readButton(in, "DRS", drs);
-    readButton(in, "KERS", kers);
 }

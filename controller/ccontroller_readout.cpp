@@ -10,6 +10,7 @@
 #include "platform/xinput.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -53,33 +54,38 @@ float sign(float v) { return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f); }
 
 float signedSquare(float v) { return sign(v) * v * v; }
 
-// The gear buttons of pad layouts 1..5.
-WORD padGearUpButton(int layout)
+// What the pad layouts 1..5 give the actions that differ between them. The triggers are the
+// pedals and Y and A the brake balance in every layout, also in one the model does not have.
+struct PadLayout {
+    bool rightStickSteers;
+    WORD gearUp;
+    WORD gearDown;
+    WORD starter;
+    // The d-pad buttons of getVirtualNext and getVirtualAction; 0 where the layout has none.
+    WORD virtualNext;
+    WORD virtualAction;
+};
+
+const PadLayout padLayouts[] = {
+    {true, XINPUT_GAMEPAD_RIGHT_SHOULDER, XINPUT_GAMEPAD_LEFT_SHOULDER, XINPUT_GAMEPAD_B, XINPUT_GAMEPAD_DPAD_UP,
+     XINPUT_GAMEPAD_DPAD_DOWN},
+    {true, XINPUT_GAMEPAD_LEFT_SHOULDER, XINPUT_GAMEPAD_RIGHT_SHOULDER, XINPUT_GAMEPAD_B, 0, 0},
+    {false, XINPUT_GAMEPAD_RIGHT_SHOULDER, XINPUT_GAMEPAD_LEFT_SHOULDER, XINPUT_GAMEPAD_B, 0, 0},
+    {false, XINPUT_GAMEPAD_LEFT_SHOULDER, XINPUT_GAMEPAD_RIGHT_SHOULDER, XINPUT_GAMEPAD_B, 0, 0},
+    {false, XINPUT_GAMEPAD_B, XINPUT_GAMEPAD_X, XINPUT_GAMEPAD_Y, 0, 0},
+};
+
+// Null for a layout number the model does not have: its stick and its own buttons read as at rest.
+const PadLayout *padLayoutNumbered(int layout)
 {
-    switch (layout) {
-    case 1:
-    case 3:
-        return XINPUT_GAMEPAD_RIGHT_SHOULDER;
-    case 2:
-    case 4:
-        return XINPUT_GAMEPAD_LEFT_SHOULDER;
-    default:
-        return XINPUT_GAMEPAD_B;
-    }
+    if (layout < 1 || layout > static_cast<int>(std::size(padLayouts)))
+        return nullptr;
+    return &padLayouts[layout - 1];
 }
 
-WORD padGearDownButton(int layout)
+bool padButtonOf(const PadLayout *layout, WORD PadLayout::*button)
 {
-    switch (layout) {
-    case 1:
-    case 3:
-        return XINPUT_GAMEPAD_LEFT_SHOULDER;
-    case 2:
-    case 4:
-        return XINPUT_GAMEPAD_RIGHT_SHOULDER;
-    default:
-        return XINPUT_GAMEPAD_X;
-    }
+    return layout && layout->*button != 0 && padButton(layout->*button);
 }
 
 } // namespace
@@ -109,17 +115,16 @@ float CController::getJoyAxis(int joy, int axis)
 
 float CController::getSteer(float speed)
 {
-    if (padMode()) {
+    const InputSource source = inputSource();
+    if (source == InputSource::Pad) {
+        const PadLayout *layout = padLayoutNumbered(padLayout);
+        if (!layout)
+            return 0.0f;
         const XINPUT_GAMEPAD pad = padState();
-        float v = 0.0f;
-        if (padLayout == 1 || padLayout == 2)
-            v = static_cast<float>(pad.sThumbRX / 32767.0);
-        else if (padLayout >= 3 && padLayout <= 5)
-            v = static_cast<float>(pad.sThumbLX / 32767.0);
-        return signedSquare(v);
+        return signedSquare(static_cast<float>((layout->rightStickSteers ? pad.sThumbRX : pad.sThumbLX) / 32767.0));
     }
 
-    if (keyboardConf == -1) {
+    if (source == InputSource::Joystick) {
         const float v = getJoyAxis(steer.joy, steer.input);
         if (keyDown(VK_CONTROL))
             steerCentre = -v;
@@ -167,15 +172,18 @@ float CController::getSteer(float speed)
 
 float CController::getThrottle()
 {
-    if (keyboardConf != -1) {
+    switch (inputSource()) {
+    case InputSource::Keyboard: {
         const KeyboardConf *conf = activeKeyboardConf();
         if (!conf)
             return 0.0f;
         return rampKeyboardPedal(kbThrottle, keyDown(conf->throttleKey), 2.0, 2.5, readoutState().throttleTime);
     }
-
-    if (padLayoutInUse())
+    case InputSource::Pad:
         return static_cast<float>(padState().bRightTrigger / 255.0);
+    case InputSource::Joystick:
+        break;
+    }
 
     const float range = throttle.max - throttle.min;
     if (range == 0.0f)
@@ -196,15 +204,18 @@ float CController::getThrottle()
 
 float CController::getBrake()
 {
-    if (keyboardConf != -1) {
+    switch (inputSource()) {
+    case InputSource::Keyboard: {
         const KeyboardConf *conf = activeKeyboardConf();
         if (!conf)
             return 0.0f;
         return rampKeyboardPedal(kbBrake, keyDown(conf->brakeKey), 2.5, 2.5, readoutState().brakeTime);
     }
-
-    if (padLayoutInUse())
+    case InputSource::Pad:
         return static_cast<float>(padState().bLeftTrigger / 255.0);
+    case InputSource::Joystick:
+        break;
+    }
 
     float v = pedalValue(brakes);
     if (v < pedalDeadzone)
@@ -227,64 +238,66 @@ float CController::getClutch()
 
 bool CController::getGearUp()
 {
-    if (padLayoutInUse())
-        return padButton(padGearUpButton(padLayout));
-    if (keyboardConf != -1) {
+    switch (inputSource(SourceOrder::PadFirst)) {
+    case InputSource::Pad:
+        return padButtonOf(padLayoutNumbered(padLayout), &PadLayout::gearUp);
+    case InputSource::Keyboard: {
         const KeyboardConf *conf = activeKeyboardConf();
         return conf && keyDown(conf->gearUpKey);
+    }
+    case InputSource::Joystick:
+        break;
     }
     return joystickButton(gearUp);
 }
 
 bool CController::getGearDown()
 {
-    if (padLayoutInUse())
-        return padButton(padGearDownButton(padLayout));
-    if (keyboardConf != -1) {
+    switch (inputSource(SourceOrder::PadFirst)) {
+    case InputSource::Pad:
+        return padButtonOf(padLayoutNumbered(padLayout), &PadLayout::gearDown);
+    case InputSource::Keyboard: {
         const KeyboardConf *conf = activeKeyboardConf();
         return conf && keyDown(conf->gearDownKey);
+    }
+    case InputSource::Joystick:
+        break;
     }
     return joystickButton(gearDown);
 }
 
-bool CController::getBalanceUp()
+bool CController::getBalanceUp() { return balanceButton(XINPUT_GAMEPAD_Y, balanceUp); }
+
+bool CController::getBalanceDown() { return balanceButton(XINPUT_GAMEPAD_A, balanceDown); }
+
+// The keyboard configurations have no brake-balance keys; every pad layout has the same buttons.
+bool CController::balanceButton(WORD padMask, const ControlBinding &binding) const
 {
-    // The keyboard configurations have no brake-balance keys.
-    if (keyboardConf >= 0)
+    switch (inputSource()) {
+    case InputSource::Keyboard:
         return false;
-    if (padLayout != 0)
-        return padButton(XINPUT_GAMEPAD_Y);
-    return joystickButton(balanceUp);
+    case InputSource::Pad:
+        return padButton(padMask);
+    case InputSource::Joystick:
+        break;
+    }
+    return joystickButton(binding);
 }
 
-bool CController::getBalanceDown()
-{
-    if (keyboardConf >= 0)
-        return false;
-    if (padLayout != 0)
-        return padButton(XINPUT_GAMEPAD_A);
-    return joystickButton(balanceDown);
-}
+bool CController::getDRS() { return joystickButtonOutsideKeyboardMode(drs); }
 
-bool CController::getDRS()
-{
-    if (keyboardConf != -1)
-        return false;
-    return joystickButton(drs);
-}
+bool CController::getKERS() { return joystickButtonOutsideKeyboardMode(kers); }
 
-bool CController::getKERS()
+bool CController::joystickButtonOutsideKeyboardMode(const ControlBinding &binding) const
 {
-    if (keyboardConf != -1)
-        return false;
-    return joystickButton(kers);
+    return inputSource() != InputSource::Keyboard && joystickButton(binding);
 }
 
 bool CController::getCButton() { return joystickButton(cButton); }
 
 bool CController::getPaddleUp()
 {
-    if (keyboardConf != -1) {
+    if (inputSource() == InputSource::Keyboard) {
         // The throttle is read only while Space is held, and that readout moves its ramp.
         return activeKeyboardConf() && keyDown(VK_SPACE) && getThrottle() != 0.0f;
     }
@@ -293,26 +306,25 @@ bool CController::getPaddleUp()
 
 bool CController::getPaddleDown()
 {
-    if (keyboardConf != -1)
+    if (inputSource() == InputSource::Keyboard)
         return activeKeyboardConf() && keyDown(VK_SPACE) && getThrottle() == 0.0f;
     return joystickButton(paddleDown);
 }
 
+// In keyboard mode too the starter is its joystick button.
 bool CController::getStarter()
 {
-    if (padLayout >= 1 && padLayout <= 4)
-        return padButton(XINPUT_GAMEPAD_B);
-    if (padLayout == 5)
-        return padButton(XINPUT_GAMEPAD_Y);
+    if (inputSource(SourceOrder::PadFirst) == InputSource::Pad)
+        return padButtonOf(padLayoutNumbered(padLayout), &PadLayout::starter);
     return joystickButton(starter);
 }
 
 bool CController::getVirtualNext()
 {
-    if (padLayout == 0)
+    if (inputSource(SourceOrder::PadFirst) != InputSource::Pad)
         return false;
     bool &latch = readoutState().virtualNextLatch;
-    const bool pressed = padLayout == 1 && padButton(XINPUT_GAMEPAD_DPAD_UP);
+    const bool pressed = padButtonOf(padLayoutNumbered(padLayout), &PadLayout::virtualNext);
     if (!pressed) {
         latch = false;
         return false;
@@ -325,10 +337,10 @@ bool CController::getVirtualNext()
 
 int CController::getVirtualAction()
 {
-    if (padLayout == 0)
+    if (inputSource(SourceOrder::PadFirst) != InputSource::Pad)
         return 0;
     bool &latch = readoutState().virtualActionLatch;
-    const bool pressed = padLayout == 1 && padButton(XINPUT_GAMEPAD_DPAD_DOWN);
+    const bool pressed = padButtonOf(padLayoutNumbered(padLayout), &PadLayout::virtualAction);
     if (pressed && !latch) {
         latch = true;
         return 1;
@@ -359,7 +371,8 @@ void CController::setForce(int force)
     if (force < -10000)
         force = -10000;
 
-    if (padMode()) {
+    const InputSource source = inputSource();
+    if (source == InputSource::Pad) {
         XInputEnable(TRUE);
         const float f = static_cast<float>(force / 10000.0);
         XINPUT_VIBRATION vibration;
@@ -374,7 +387,7 @@ void CController::setForce(int force)
         return;
     }
 
-    if (!forceFeedback || keyboardConf != -1 || !joystickManager)
+    if (!forceFeedback || source != InputSource::Joystick || !joystickManager)
         return;
     if (ZJoystick *joystick = joystickManager->getJoystick(steer.joy))
         joystick->setFFForce(force);
@@ -382,7 +395,7 @@ void CController::setForce(int force)
 
 int CController::sendSteerEscape(float p1, float p2, float p3)
 {
-    if (padLayout != 0 || keyboardConf != -1 || !joystickManager)
+    if (inputSource() != InputSource::Joystick || !joystickManager)
         return 0;
     ZJoystick *joystick = joystickManager->getJoystick(steer.joy);
     if (!joystick)

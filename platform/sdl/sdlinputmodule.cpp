@@ -3,6 +3,7 @@
 
 #include "platform/win32.h"
 
+#include <cstdio>
 #include <dlfcn.h>
 #include <string>
 
@@ -21,18 +22,33 @@ std::string besideProgram(const char *name)
     return path.substr(0, path.rfind('/') + 1) + name;
 }
 
+// Says on standard error why the module is not there: DirectInput's own message to the user
+// names no cause, and the loader's text (a missing file, a missing library of SDL's, a wrong
+// architecture) is the one thing that tells someone how to mend it.
+const SdlInputEntryPoints *notLoaded(const char *why)
+{
+    std::fprintf(stderr, "joystick module not loaded: %s\n", why);
+    std::fflush(stderr);
+    return nullptr;
+}
+
 // Without the module DirectInput reports its failure to the user as it does when SDL cannot
-// start; nothing else is said, as of any other file the program does not find.
+// start.
 const SdlInputEntryPoints *load()
 {
     const std::string path = besideProgram(QPT_SDL_INPUT_MODULE);
-    void *module = path.empty() ? nullptr : dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (path.empty())
+        return notLoaded("the program's own folder is not known");
+    void *module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module)
-        return nullptr;
+        return notLoaded(dlerror());
+    dlerror();
     auto entryPoints = reinterpret_cast<decltype(&qptSdlInputEntryPoints)>(dlsym(module, QPT_SDL_INPUT_ENTRY_POINTS));
     if (!entryPoints) {
+        const char *error = dlerror();
+        const std::string why = error ? error : path + ": " QPT_SDL_INPUT_ENTRY_POINTS " is null";
         dlclose(module);
-        return nullptr;
+        return notLoaded(why.c_str());
     }
     return entryPoints();
 }

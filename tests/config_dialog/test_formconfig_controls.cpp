@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The Controller and Custom Controls tabs through the real dialog on SDL virtual joysticks.
 #include "controller/ccontroller.h"
+#include "tests/support/goldenfile.h"
 #include "tests/support/joystickdialogfixture.h"
 #include "tests/support/virtualjoystick.h"
 
@@ -89,23 +90,28 @@ TEST_F(ControlsTab, OneAssignmentEndToEnd)
     EXPECT_FALSE(dialog->isVisible());
     // The keyboard preset was loaded at the start; its values remain where nothing was assigned, but
     // the assignment made the joystick the source.
-    const std::string buttonSection = "JOY=0\r\nBUTTON=0\r\n";
+    const std::vector<std::string> button0 = {"0", "0"};
+    const std::vector<std::string> noPedal = {"0", "0", "0.000000", "0.000000"};
     EXPECT_EQ(cfg("controls.ini"),
-              "[CONFIG]\r\nTYPE=-1\r\nKEYCONF=-1\r\n\r\n\r\n"
-              "[CONTROLLERS]\r\nCON0=Wheel\r\nCON1=Pedals\r\n\r\n"
-              "[STEER]\r\nJOY=0\r\nAXLE=0\r\nFF=0\r\nSCALE=1.000000\r\nFACTOR=1.000000\r\nLOCK=540.000000\r\n\r\n"
-              "[THROTTLE]\r\nJOY=1\r\nAXLE=2\r\nMIN=-1.000000\r\nMAX=1.000000\r\n\r\n"
-              "[BRAKES]\r\nJOY=0\r\nAXLE=0\r\nMIN=0.000000\r\nMAX=0.000000\r\n\r\n"
-              "[CLUTCH]\r\nJOY=0\r\nAXLE=0\r\nMIN=0.000000\r\nMAX=0.000000\r\n\r\n"
-              "[CBUTTON]\r\nJOY=0\r\nBUTTON=0\r\nUSE=0\r\n\r\n"
-              "[BALANCEUP]\r\n" +
-                  buttonSection + "\r\n[BALANCEDN]\r\n" + buttonSection + "\r\n[GEARUP]\r\n" + buttonSection +
-                  "\r\n[GEARDN]\r\n" + buttonSection + "\r\n[PADDLEUP]\r\n" + buttonSection + "\r\n[PADDLEDN]\r\n" +
-                  buttonSection +
-                  "\r\n[GLANCE]\r\nJOYLEFT=0\r\nJOYRIGHT=0\r\nBUTTONLEFT=0\r\nBUTTONRIGHT=0\r\nWINDOW=0\r\n\r\n\r\n"
-                  "[DRS]\r\n" +
-                  buttonSection + "\r\n[KERS]\r\n" + buttonSection + "\r\n");
-    EXPECT_EQ(cfg("ctype.ini"), "[CONFIG]\r\nFILE=CUSTOM..\r\n");
+              goldenFile(
+                  "controls.ini",
+                  goldenValuesInOrder("controls.ini", {{"CONFIG", {"-1"}},
+                                                       {"CONTROLLERS", {"CON0=Wheel\r\nCON1=Pedals\r\n"}},
+                                                       {"STEER", {"0", "0", "0", "1.000000", "1.000000", "540.000000"}},
+                                                       {"THROTTLE", {"1", "2", "-1.000000", "1.000000"}},
+                                                       {"BRAKES", noPedal},
+                                                       {"CLUTCH", noPedal},
+                                                       {"CBUTTON", {"0", "0", "0"}},
+                                                       {"BALANCEUP", button0},
+                                                       {"BALANCEDN", button0},
+                                                       {"GEARUP", button0},
+                                                       {"GEARDN", button0},
+                                                       {"PADDLEUP", button0},
+                                                       {"PADDLEDN", button0},
+                                                       {"GLANCE", {"0", "0", "0", "0", "0"}},
+                                                       {"DRS", button0},
+                                                       {"KERS", button0}})));
+    EXPECT_EQ(cfg("ctype.ini"), goldenFile("ctype.ini", {{"CONFIG.FILE", "CUSTOM.."}}));
 }
 
 TEST_F(ControlsTab, PresetsAreListedAndKeyboardIsChosenWithoutCtypeIni)
@@ -268,7 +274,7 @@ TEST_P(UnlistedCtypeEntry, KeepsTheBindingsOfControlsIniThroughOk)
     for (const char *line : {"[STEER]\r\nJOY=2\r\nAXLE=4\r\nFF=1\r\n", "\r\nLOCK=900.000000\r\n",
                              "[THROTTLE]\r\nJOY=3\r\nAXLE=5\r\nMIN=0.100000\r\nMAX=0.900000\r\n"})
         EXPECT_NE(saved.find(line), std::string::npos) << line;
-    EXPECT_EQ(cfg("ctype.ini"), "[CONFIG]\r\nFILE=CUSTOM..\r\n");
+    EXPECT_EQ(cfg("ctype.ini"), goldenFile("ctype.ini", {{"CONFIG.FILE", "CUSTOM.."}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnlistedCtypeEntry,
@@ -514,7 +520,7 @@ TEST_F(ControlsTab, OkWritesTheChosenPresetNameInCtypeIni)
     open();
     chooseEntry("Gamepad");
     click("butOK");
-    EXPECT_EQ(cfg("ctype.ini"), "[CONFIG]\r\nFILE=Gamepad\r\n");
+    EXPECT_EQ(cfg("ctype.ini"), goldenFile("ctype.ini", {{"CONFIG.FILE", "Gamepad"}}));
     // With a preset chosen, controls.ini receives that preset's bindings.
     EXPECT_EQ(cfg("controls.ini").rfind("[CONFIG]\r\nTYPE=-2\r\nKEYCONF=-2\r\n", 0), 0u);
 }

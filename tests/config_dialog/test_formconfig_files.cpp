@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What the dialog reads from the settings files when it opens and what OK writes.
 #include "tests/support/dialogfixture.h"
+#include "tests/support/goldenfile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,10 +40,13 @@ TEST_F(DialogFiles, OkWritesTheVideoFileOfTheChosenSettings)
     widget<QComboBox>("cmbAntialias")->setCurrentIndex(2);
     widget<QCheckBox>("chkReflections")->setChecked(true);
     pressOK();
-    EXPECT_EQ(cfg("video.ini"), "[VIDEO]\r\nINDEX=0\r\nRESX=1280\r\nRESY=1024\r\nBPP=32\r\nREFRESH=60\r\nSTEER=0\r\n"
-                                "VSYNC=0\r\nFULLSCREEN=1\r\nFARPLANE=1000\r\nCAPFPS=-1\r\nTEXQUALITY=4\r\n"
-                                "LODPOLICY=200\r\nANTIALIAS=2\r\nAAQUALITY=0\r\nREMOTESHDW=1\r\nCARSHADOWS=2\r\n"
-                                "DISABLEREFLECTIONS=0\r\n");
+    EXPECT_EQ(cfg("video.ini"), goldenFile("video.ini", {{"VIDEO.RESX", "1280"},
+                                                         {"VIDEO.RESY", "1024"},
+                                                         {"VIDEO.BPP", "32"},
+                                                         {"VIDEO.REFRESH", "60"},
+                                                         {"VIDEO.FULLSCREEN", "1"},
+                                                         {"VIDEO.ANTIALIAS", "2"},
+                                                         {"VIDEO.DISABLEREFLECTIONS", "0"}}));
     EXPECT_FALSE(dialog->isVisible());
 }
 
@@ -92,7 +96,7 @@ struct LanguageCase {
     bool fileExists;
     std::string file;
     const char *checked;
-    std::string written;
+    const char *writtenCode;
 };
 
 void PrintTo(const LanguageCase &c, std::ostream *os) { *os << c.name; }
@@ -107,17 +111,15 @@ TEST_P(DialogLanguage, ReadsAndWritesTheLanguageFile)
     open();
     EXPECT_TRUE(widget<QRadioButton>(c.checked)->isChecked());
     pressOK();
-    EXPECT_EQ(cfg("lang.ini"), c.written);
+    EXPECT_EQ(cfg("lang.ini"), goldenFile("lang.ini", {{"LANGUAGE.ENGLISH", c.writtenCode}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DialogLanguage,
-                         testing::Values(LanguageCase{"NoFile", false, "", "radEnglish", "[LANGUAGE]\r\nENGLISH=1\r\n"},
-                                         LanguageCase{"German", true, "[LANGUAGE]\r\nENGLISH=2\r\n", "radGerman",
-                                                      "[LANGUAGE]\r\nENGLISH=2\r\n"},
-                                         LanguageCase{"EmptyFileIsItalian", true, "", "radItaliano",
-                                                      "[LANGUAGE]\r\nENGLISH=0\r\n"},
+                         testing::Values(LanguageCase{"NoFile", false, "", "radEnglish", "1"},
+                                         LanguageCase{"German", true, "[LANGUAGE]\r\nENGLISH=2\r\n", "radGerman", "2"},
+                                         LanguageCase{"EmptyFileIsItalian", true, "", "radItaliano", "0"},
                                          LanguageCase{"UnknownCodeKeepsEnglish", true, "[LANGUAGE]\r\nENGLISH=7\r\n",
-                                                      "radEnglish", "[LANGUAGE]\r\nENGLISH=1\r\n"}),
+                                                      "radEnglish", "1"}),
                          [](const testing::TestParamInfo<LanguageCase> &info) { return std::string(info.param.name); });
 
 TEST_F(DialogFiles, ChoosingAndClosingWithoutOkLeavesEveryFile)

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 namespace {
 
 void expectBinding(const ControlBinding &b, int joy, int input)
@@ -88,6 +91,50 @@ TEST(CController, NextKeyboardConfCycles)
     c.nextKeyboardConf();
     EXPECT_EQ(c.keyboardConf, -1);
     EXPECT_EQ(c.keyboardConfs.size(), 4u);
+}
+
+// The three modes a controls file gives, what a file with another TYPE gives (a keyboard
+// configuration the model does not have), and a pad layout beside a keyboard configuration, which
+// only an assignment of both members makes.
+TEST(CController, OneAnswerToWhichSourceDrivesTheReadouts)
+{
+    using Source = CController::InputSource;
+    using Order = CController::SourceOrder;
+    const struct {
+        int padLayout;
+        int keyboardConf;
+        Source keyboardFirst;
+        Source padFirst;
+    } cases[] = {{0, -1, Source::Joystick, Source::Joystick}, {0, 0, Source::Keyboard, Source::Keyboard},
+                 {0, 3, Source::Keyboard, Source::Keyboard},  {0, 7, Source::Keyboard, Source::Keyboard},
+                 {0, -3, Source::Keyboard, Source::Keyboard}, {5, -1, Source::Pad, Source::Pad},
+                 {1, -1, Source::Pad, Source::Pad},           {6, -1, Source::Pad, Source::Pad},
+                 {5, 0, Source::Keyboard, Source::Pad},       {3, 2, Source::Keyboard, Source::Pad}};
+    for (const auto &cs : cases) {
+        CController c;
+        c.padLayout = cs.padLayout;
+        c.keyboardConf = cs.keyboardConf;
+        EXPECT_EQ(c.inputSource(), cs.keyboardFirst) << cs.padLayout << " " << cs.keyboardConf;
+        EXPECT_EQ(c.inputSource(Order::KeyboardFirst), cs.keyboardFirst) << cs.padLayout << " " << cs.keyboardConf;
+        EXPECT_EQ(c.inputSource(Order::PadFirst), cs.padFirst) << cs.padLayout << " " << cs.keyboardConf;
+    }
+}
+
+// One row for each action: its own section of the file and its own member.
+TEST(CController, TheActionsTableHasOneRowPerSectionAndMember)
+{
+    std::set<std::string> sections;
+    std::set<const ControlBinding *> bindings;
+    CController c;
+    for (const DrivingAction &action : drivingActions) {
+        EXPECT_TRUE(sections.insert(action.section).second) << action.section;
+        EXPECT_TRUE(bindings.insert(&(c.*action.binding)).second) << action.section;
+        EXPECT_NE(action.readout, nullptr) << action.section;
+    }
+    for (const char *section :
+         {"STEER", "THROTTLE", "BRAKES", "CLUTCH", "CBUTTON", "BALANCEUP", "BALANCEDN", "GEARUP", "GEARDN", "PADDLEUP",
+          "PADDLEDN", "DRS", "KERS", "STARTER", "VIRTUALNEXT", "VIRTUALACTION"})
+        EXPECT_EQ(sections.count(section), 1u) << section;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "controller/ccontroller.h"
 #include "joystick/zdirectinput.h"
 #include "tests/support/capturedoutput.h"
+#include "tests/support/goldenfile.h"
 #include "tests/support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,46 @@
 
 namespace {
 
-std::string goldenFile(const char *name) { return readFileBytes(std::string(QPT_CONTROLLER_TEST_DATA) + "/" + name); }
+std::string goldenControls(const GoldenSections &sections)
+{
+    return goldenFile("controls.ini", goldenValuesInOrder("controls.ini", sections));
+}
+
+// A model as construction leaves it, with no joystick.
+const GoldenSections freshModel = {{"CONFIG", {"-1"}},
+                                   {"CONTROLLERS", {""}},
+                                   {"STEER", {"0", "0", "0", "1.000000", "1.000000", "900.000000"}},
+                                   {"THROTTLE", {"0", "0", "0.000000", "0.000000"}},
+                                   {"BRAKES", {"0", "0", "0.000000", "0.000000"}},
+                                   {"CLUTCH", {"0", "0", "0.000000", "0.000000"}},
+                                   {"CBUTTON", {"0", "-1", "0"}},
+                                   {"BALANCEUP", {"0", "-1"}},
+                                   {"BALANCEDN", {"0", "-1"}},
+                                   {"GEARUP", {"0", "0"}},
+                                   {"GEARDN", {"0", "0"}},
+                                   {"PADDLEUP", {"0", "-1"}},
+                                   {"PADDLEDN", {"0", "-1"}},
+                                   {"GLANCE", {"0", "0", "0", "0", "0"}},
+                                   {"DRS", {"0", "-1"}},
+                                   {"KERS", {"0", "-1"}}};
+
+// The model of fillDistinctive below.
+const GoldenSections distinctiveModel = {{"CONFIG", {"2"}},
+                                         {"CONTROLLERS", {""}},
+                                         {"STEER", {"1", "3", "1", "0.750000", "0.500000", "540.500000"}},
+                                         {"THROTTLE", {"2", "4", "-0.250000", "0.875000"}},
+                                         {"BRAKES", {"1", "5", "0.200000", "-0.800000"}},
+                                         {"CLUTCH", {"3", "6", "0.125000", "0.625000"}},
+                                         {"CBUTTON", {"2", "17", "1"}},
+                                         {"BALANCEUP", {"1", "11"}},
+                                         {"BALANCEDN", {"1", "12"}},
+                                         {"GEARUP", {"0", "5"}},
+                                         {"GEARDN", {"0", "4"}},
+                                         {"PADDLEUP", {"2", "9"}},
+                                         {"PADDLEDN", {"2", "8"}},
+                                         {"GLANCE", {"3", "4", "21", "22", "1"}},
+                                         {"DRS", {"1", "14"}},
+                                         {"KERS", {"1", "15"}}};
 
 void expectBinding(const ControlBinding &b, int joy, int input, float min = 0.0f, float max = 0.0f)
 {
@@ -63,7 +103,7 @@ TEST(ControlsFile, RoundTripThroughTheGoldenFile)
 
     ASSERT_TRUE(written.writeControls(folder.file("controls.ini")));
     const std::string bytes = folder.read("controls.ini");
-    EXPECT_EQ(bytes, goldenFile("controls_roundtrip.ini"));
+    EXPECT_EQ(bytes, goldenControls(distinctiveModel));
     for (const char *presetOnly : {"[STARTER]", "[VIRTUALNEXT]", "[VIRTUALACTION]"})
         EXPECT_EQ(bytes.find(presetOnly), std::string::npos) << presetOnly;
     // Writing leaves the model as it was.
@@ -113,6 +153,33 @@ TEST(ControlsFile, RoundTripThroughTheGoldenFile)
     EXPECT_EQ(folder.read("again.ini"), expected);
 }
 
+// Every action of the model's table goes through the file and back in its own section, as its
+// kind: a pedal with its calibration, a button as a button; one taken from presets only is not
+// written, and so reads back as an absent section does.
+TEST(ControlsFile, EveryActionOfTheTableRoundTrips)
+{
+    TempFolder folder;
+    ZDirectInput manager;
+    CController written;
+    written.setJoystickManager(&manager);
+    for (size_t i = 0; i < std::size(drivingActions); ++i) {
+        const float min = drivingActions[i].kind == DrivingAction::Pedal ? 0.25f * static_cast<float>(i) : 0.0f;
+        written.*drivingActions[i].binding = {static_cast<int>(i % 4), static_cast<int>(i + 1), -min, min};
+    }
+    ASSERT_TRUE(written.writeControls(folder.file("controls.ini")));
+    const std::string text = folder.read("controls.ini");
+    CController read;
+    read.readControls(folder.file("controls.ini"));
+    for (size_t i = 0; i < std::size(drivingActions); ++i) {
+        const DrivingAction &action = drivingActions[i];
+        SCOPED_TRACE(action.section);
+        const bool presetOnly = action.quirks & DrivingAction::PresetOnly;
+        EXPECT_EQ(text.find(std::string("\r\n[") + action.section + "]\r\n") == std::string::npos, presetOnly);
+        const ControlBinding &expected = presetOnly ? ControlBinding{0, 0, 0.0f, 0.0f} : written.*action.binding;
+        expectBinding(read.*action.binding, expected.joy, expected.input, expected.min, expected.max);
+    }
+}
+
 TEST(ControlsFile, FreshModelWritesItsStartValues)
 {
     TempFolder folder;
@@ -120,7 +187,7 @@ TEST(ControlsFile, FreshModelWritesItsStartValues)
     CController c;
     c.setJoystickManager(&manager);
     ASSERT_TRUE(c.writeControls(folder.file("controls.ini")));
-    EXPECT_EQ(folder.read("controls.ini"), goldenFile("controls_fresh.ini"));
+    EXPECT_EQ(folder.read("controls.ini"), goldenControls(freshModel));
 }
 
 // A preset as people write them by hand: keys out of order, LF line ends, a missing section,
@@ -309,13 +376,13 @@ TEST(ControlsFile, WriteFailureIsReportedAndKeepsTheOldFile)
     EXPECT_FALSE(c.writeControls(folder.file("cfg/controls.ini")));
     ASSERT_TRUE(c.writeControls(folder.file("cfg/other.ini"), &error)) << error;
     EXPECT_TRUE(error.empty()) << "a success clears the last failure";
-    EXPECT_EQ(folder.read("cfg/other.ini"), goldenFile("controls_fresh.ini"));
+    EXPECT_EQ(folder.read("cfg/other.ini"), goldenControls(freshModel));
 }
 
 TEST(ControlsFile, ReadingKeepsTheRunningState)
 {
     TempFolder folder;
-    folder.write("c.ini", goldenFile("controls_roundtrip.ini"));
+    folder.write("c.ini", goldenControls(distinctiveModel));
     CController c;
     c.kbThrottle = 0.5f;
     c.kbBrake = 0.25f;

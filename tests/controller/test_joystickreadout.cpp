@@ -268,6 +268,26 @@ TEST_F(JoystickReadout, KeyboardModeReadsNoJoystickButtonsButTheCButtonAndStarte
     }
 }
 
+// A controls file whose TYPE names no keyboard configuration of the model (7, or -3) still selects
+// the keyboard, whose keys are then never held: every action the keyboard drives reads released,
+// brake balance, DRS and KERS too; the C button and the starter read their joystick buttons.
+TEST_F(JoystickReadout, AKeyboardConfigurationTheModelDoesNotHaveReadsAsKeysReleased)
+{
+    for (int button = 0; button < 32; ++button)
+        wheel.setButton(button, true);
+    poll();
+    for (int conf : {7, -3}) {
+        c.keyboardConf = conf;
+        for (const ButtonReadout &r : buttonReadouts) {
+            c.*r.binding = {0, 4, 0.0f, 0.0f};
+            EXPECT_EQ(r.read(c), r.inKeyboardMode) << r.name << " with keyboard configuration " << conf;
+        }
+        EXPECT_EQ(c.getThrottle(), 0.0f);
+        EXPECT_EQ(c.getBrake(), 0.0f);
+        EXPECT_EQ(c.getSteer(1.0f), 0.0f);
+    }
+}
+
 TEST_F(JoystickReadout, ForceFeedbackGoesToTheSteeringJoystickOnly)
 {
     // A virtual joystick has no force feedback, so creating the effect reports its failure.

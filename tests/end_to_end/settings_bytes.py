@@ -1,63 +1,68 @@
 # SPDX-License-Identifier: MIT
-"""The bytes the tool's settings files must hold, built here from the values the end-to-end tests
-choose, line by line as the simulator reads them (every line ends with CR LF)."""
+"""The bytes the tool's settings files must hold, from the golden files of tests/golden/ (which
+the C++ tests read too) filled with the values the end-to-end tests choose."""
+
+import os
+import re
+
+GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "golden")
 
 
-def _lines(*lines):
-    return "".join(line + "\r\n" for line in lines).encode("latin-1")
+def golden(name, values):
+    """The golden file `name` with every {NAME} in it replaced by values[NAME], a text. A name the
+    file has and values lack, or a value the file does not ask for, is the test's own mistake."""
+    with open(os.path.join(GOLDEN, name), "rb") as f:
+        text = f.read().decode("latin-1")
+    wanted = set(re.findall(r"\{([A-Z0-9_.]+)\}", text))
+    if wanted != set(values):
+        raise KeyError("%s asks for %s, given %s" % (name, sorted(wanted), sorted(values)))
+    return re.sub(r"\{([A-Z0-9_.]+)\}", lambda m: values[m.group(1)], text).encode("latin-1")
 
 
 def video_ini(width, height, bpp, refresh, fullscreen, antialias, reflections):
-    return _lines("[VIDEO]", "INDEX=0", "RESX=%d" % width, "RESY=%d" % height, "BPP=%d" % bpp,
-                  "REFRESH=%d" % refresh, "STEER=0", "VSYNC=0", "FULLSCREEN=%d" % (1 if fullscreen else 0),
-                  "FARPLANE=1000", "CAPFPS=-1", "TEXQUALITY=4", "LODPOLICY=200", "ANTIALIAS=%d" % antialias,
-                  "AAQUALITY=0", "REMOTESHDW=1", "CARSHADOWS=2",
-                  "DISABLEREFLECTIONS=%d" % (0 if reflections else 1))
+    return golden("video.ini", {
+        "VIDEO.RESX": "%d" % width, "VIDEO.RESY": "%d" % height, "VIDEO.BPP": "%d" % bpp,
+        "VIDEO.REFRESH": "%d" % refresh, "VIDEO.FULLSCREEN": "%d" % (1 if fullscreen else 0),
+        "VIDEO.ANTIALIAS": "%d" % antialias, "VIDEO.DISABLEREFLECTIONS": "%d" % (0 if reflections else 1)})
 
 
 LANGUAGE_CODES = {"Italiano": 0, "English": 1, "Deutsch": 2}
 
 
 def lang_ini(language):
-    return _lines("[LANGUAGE]", "ENGLISH=%d" % LANGUAGE_CODES[language])
+    return golden("lang.ini", {"LANGUAGE.ENGLISH": "%d" % LANGUAGE_CODES[language]})
 
 
 def ctype_ini(preset):
-    return _lines("[CONFIG]", "FILE=" + preset)
+    return golden("ctype.ini", {"CONFIG.FILE": preset})
 
 
-def _axis(binding):
-    joy, axis, low, high = binding
-    return ["JOY=%d" % joy, "AXLE=%d" % axis, "MIN=%f" % low, "MAX=%f" % high]
-
-
-def _button(binding):
-    joy, button = binding
-    return ["JOY=%d" % joy, "BUTTON=%d" % button]
+def _section(values, section, keys, texts):
+    for key, text in zip(keys, texts):
+        values["%s.%s" % (section, key)] = text
 
 
 def controls_ini(model, joystick_names=()):
     """The controls file as the tool writes it from a model; also the text of a preset that holds
     that model, since presets and cfg/controls.ini share one format. Values are chosen so that
     reading and writing them back is exact (whole steering locks, floats that binary holds)."""
-    lines = ["[CONFIG]", "TYPE=%d" % model["type"], "KEYCONF=%d" % model["type"], "", "", "[CONTROLLERS]"]
-    lines += ["CON%d=%s" % (i, name) for i, name in enumerate(joystick_names)]
+    values = {"CONFIG.TYPE": "%d" % model["type"],
+              "CONTROLLERS": "".join("CON%d=%s\r\n" % (i, name) for i, name in enumerate(joystick_names))}
     joy, axis = model["steer"]
-    lines += ["", "[STEER]", "JOY=%d" % joy, "AXLE=%d" % axis, "FF=%d" % (1 if model["ff"] else 0),
-              "SCALE=%f" % model["scale"], "FACTOR=%f" % model["factor"], "LOCK=%f" % model["lock"]]
+    _section(values, "STEER", ("JOY", "AXLE", "FF", "SCALE", "FACTOR", "LOCK"),
+             ("%d" % joy, "%d" % axis, "%d" % (1 if model["ff"] else 0), "%f" % model["scale"],
+              "%f" % model["factor"], "%f" % model["lock"]))
     for section in ("THROTTLE", "BRAKES", "CLUTCH"):
-        lines += ["", "[%s]" % section] + _axis(model[section.lower()])
+        joy, axis, low, high = model[section.lower()]
+        _section(values, section, ("JOY", "AXLE", "MIN", "MAX"), ("%d" % joy, "%d" % axis, "%f" % low, "%f" % high))
     joy, button = model["cbutton"]
-    lines += ["", "[CBUTTON]", "JOY=%d" % joy, "BUTTON=%d" % button, "USE=0"]
-    for section in ("BALANCEUP", "BALANCEDN", "GEARUP", "GEARDN", "PADDLEUP", "PADDLEDN"):
-        lines += ["", "[%s]" % section] + _button(model[section.lower()])
-    left_joy, right_joy, left_button, right_button, window = model["glance"]
-    lines += ["", "[GLANCE]", "JOYLEFT=%d" % left_joy, "JOYRIGHT=%d" % right_joy,
-              "BUTTONLEFT=%d" % left_button, "BUTTONRIGHT=%d" % right_button, "WINDOW=%d" % window, ""]
-    for section in ("DRS", "KERS"):
-        lines += ["", "[%s]" % section] + _button(model[section.lower()])
-    lines += [""]
-    return _lines(*lines)
+    _section(values, "CBUTTON", ("JOY", "BUTTON", "USE"), ("%d" % joy, "%d" % button, "0"))
+    for section in ("BALANCEUP", "BALANCEDN", "GEARUP", "GEARDN", "PADDLEUP", "PADDLEDN", "DRS", "KERS"):
+        joy, button = model[section.lower()]
+        _section(values, section, ("JOY", "BUTTON"), ("%d" % joy, "%d" % button))
+    _section(values, "GLANCE", ("JOYLEFT", "JOYRIGHT", "BUTTONLEFT", "BUTTONRIGHT", "WINDOW"),
+             ["%d" % v for v in model["glance"]])
+    return golden("controls.ini", values)
 
 
 # Two presets as a simulator ships them: the first keyboard configuration, and a wheel with pedals.

@@ -397,7 +397,7 @@ class LauncherTest(LauncherSession):
         self.assertIn("DirectInput initalized\n", tool.output())
 
     def test_without_joystick_module_directinput_fails_as_without_sdl(self):
-        self.install(input_module=False)
+        installation = self.install(input_module=False)
         tool = self.start()
         launcher = self.wait_launcher(tool)
         # The first-run dialog's joystick manager cannot create DirectInput, and says so.
@@ -410,6 +410,10 @@ class LauncherTest(LauncherSession):
         self.screen.wait_gone(dialog)
         self.close_and_expect_exit(tool, launcher, "Exit")
         self.assertNotIn("DirectInput initalized", tool.output())
+        # The loader says which file it looked for and why it did not load.
+        self.assertIn("joystick module not loaded: %s: cannot open shared object file"
+                      % os.path.join(os.path.dirname(os.path.realpath(installation.tool)), e2e.INPUT_MODULE),
+                      tool.output())
 
     def test_demo_simulator_shows_what_it_would_read(self):
         installation = self.install(confirmed=True)

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "settings/controltypefile.h"
+#include "tests/support/goldenfile.h"
 #include "tests/support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ TEST_P(ControlTypeSaveTable, WritesTheTwoLinesExactlyAndReadsTheEntryBack)
     std::string error;
     ASSERT_TRUE(file.save(folder.file("ctype.ini"), c.entry, &error)) << error;
     EXPECT_TRUE(error.empty());
-    EXPECT_EQ(folder.read("ctype.ini"), "[CONFIG]\r\nFILE=" + c.entry + "\r\n");
+    EXPECT_EQ(folder.read("ctype.ini"), goldenFile("ctype.ini", {{"CONFIG.FILE", c.entry}}));
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"ctype.ini"});
     EXPECT_EQ(file.load(folder.file("ctype.ini")), c.entry);
 }

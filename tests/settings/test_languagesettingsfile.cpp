@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "settings/languagesettingsfile.h"
+#include "tests/support/goldenfile.h"
 #include "tests/support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +52,7 @@ TEST(LanguageSettingsFile, WritesTheTwoLinesExactly)
         LanguageSettingsFile file;
         std::string error;
         ASSERT_TRUE(file.save(folder.file("lang.ini"), code, &error)) << error;
-        EXPECT_EQ(folder.read("lang.ini"), "[LANGUAGE]\r\nENGLISH=" + std::to_string(code) + "\r\n");
+        EXPECT_EQ(folder.read("lang.ini"), goldenFile("lang.ini", {{"LANGUAGE.ENGLISH", std::to_string(code)}}));
         EXPECT_EQ(file.load(folder.file("lang.ini")), code);
     }
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"lang.ini"});

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "settings/videosettingsfile.h"
+#include "tests/support/goldenfile.h"
 #include "tests/support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -14,10 +15,13 @@ std::string fileBytes(const std::string &resx, const std::string &resy, const st
                       const std::string &refresh, const std::string &fullscreen, const std::string &antialias,
                       const std::string &disableReflections)
 {
-    return "[VIDEO]\r\nINDEX=0\r\nRESX=" + resx + "\r\nRESY=" + resy + "\r\nBPP=" + bpp + "\r\nREFRESH=" + refresh +
-           "\r\nSTEER=0\r\nVSYNC=0\r\nFULLSCREEN=" + fullscreen +
-           "\r\nFARPLANE=1000\r\nCAPFPS=-1\r\nTEXQUALITY=4\r\nLODPOLICY=200\r\nANTIALIAS=" + antialias +
-           "\r\nAAQUALITY=0\r\nREMOTESHDW=1\r\nCARSHADOWS=2\r\nDISABLEREFLECTIONS=" + disableReflections + "\r\n";
+    return goldenFile("video.ini", {{"VIDEO.RESX", resx},
+                                    {"VIDEO.RESY", resy},
+                                    {"VIDEO.BPP", bpp},
+                                    {"VIDEO.REFRESH", refresh},
+                                    {"VIDEO.FULLSCREEN", fullscreen},
+                                    {"VIDEO.ANTIALIAS", antialias},
+                                    {"VIDEO.DISABLEREFLECTIONS", disableReflections}});
 }
 
 void expectValues(const VideoSettings &actual, const VideoSettings &expected)
