@@ -3,6 +3,7 @@
 
 #include "config_dialog/formconfig.h"
 #include "config_dialog/installationpaths.h"
+#include "platform/programstart.h"
 #include "platform/win32.h"
 #include "settings/nbinireader.h"
 
@@ -97,9 +98,10 @@ void qptConfigurator::runConfigDialog()
 void qptConfigurator::on_butOK_clicked()
 {
     SetCurrentDirectoryA(installationFolder().c_str());
-    _execl("qpt.exe", "qpt.exe", static_cast<const char *>(nullptr));
+    const ProgramStart start = startProgram("qpt.exe");
     // Only reached when the simulator could not be started.
-    QMessageBox::warning(this, windowTitle(), QString::fromLocal8Bit(_strerror("Could not start qpt.exe")).trimmed());
+    const std::string message = "Could not start qpt.exe: " + start.reason;
+    QMessageBox::warning(this, windowTitle(), QString::fromLocal8Bit(message.c_str()));
     close();
 }
 

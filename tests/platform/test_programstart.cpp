@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// _execl as OK calls it, in a forked child standing in for the tool: a Windows program starts
+// startProgram as OK calls it, in a forked child standing in for the tool: a Windows program starts
 // through Wine in the child's place, a native program or a script starts directly, and a start
-// that fails comes back with the reason _strerror gives.
+// that fails comes back with its reason, which the launcher shows after "Could not start qpt.exe: ".
+#include "platform/programstart.h"
 #include "platform/win32.h"
 #include "tests/faults/forkedchild.h"
 #include "tests/support/tempfolder.h"
@@ -39,7 +40,7 @@ struct StartCase {
     // to the test folder), "direct", or empty when nothing recorded.
     const char *via;
     const char *launcher;
-    // The child's exit code: the recorder's 7, the native program's 0, or 1 when _execl returned.
+    // The child's exit code: the recorder's 7, the native program's 0, or 1 when startProgram returned.
     int exitCode;
     const char *failure;
 };
@@ -152,8 +153,8 @@ TEST_P(SimulatorStart, StartsInPlaceOrSaysWhyNot)
         if (chdir(installation.c_str()) != 0)
             return 2;
         setChildEnvironment(c);
-        _execl("qpt.exe", "qpt.exe", static_cast<const char *>(nullptr));
-        report = _strerror("Could not start qpt.exe");
+        const ProgramStart start = startProgram("qpt.exe");
+        report = "Could not start qpt.exe: " + start.reason + "\n";
         return 1;
     });
     EXPECT_EQ(child.exitCode, c.exitCode);
