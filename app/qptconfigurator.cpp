@@ -7,6 +7,7 @@
 #include "platform/win32.h"
 #include "settings/nbinireader.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QImageReader>
 #include <QMessageBox>
@@ -99,10 +100,14 @@ void qptConfigurator::on_butOK_clicked()
 {
     SetCurrentDirectoryA(installationFolder().c_str());
     const ProgramStart start = startProgram("qpt.exe");
-    // Only reached when the simulator could not be started.
+    // Only reached when the simulator could not be started: the tool says why, and its exit status
+    // tells whoever started it that nothing runs.
     const std::string message = "Could not start qpt.exe: " + start.reason;
+    std::printf("%s\n", message.c_str());
+    std::fflush(stdout);
     QMessageBox::warning(this, windowTitle(), QString::fromLocal8Bit(message.c_str()));
     close();
+    QCoreApplication::exit(1);
 }
 
 void qptConfigurator::on_butConfig_clicked() { runConfigDialog(); }

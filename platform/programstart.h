@@ -9,8 +9,9 @@
 // How a start was tried, and why it failed. A program that starts replaces this process, so only
 // a failed start gives a result.
 struct ProgramStart {
-    enum class Way { Directly, ThroughWine };
-    Way way = Way::Directly;
+    // None: the file is no program that could start (a folder, say), so nothing was tried.
+    enum class Way { None, Directly, ThroughWine };
+    Way way = Way::None;
     // Why the program did not start, in words for the user.
     std::string reason;
 };
