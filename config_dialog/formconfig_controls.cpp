@@ -94,13 +94,13 @@ void FormConfig::fillControlsTab()
     controller->readControls(settingsPath("controls.ini"));
 
     const std::optional<std::string> stored = ControlTypeFile().load(settingsPath("ctype.ini"));
-    const int listed = savedEntry(presetFiles, stored ? *stored : "Keyboard");
-    if (listed >= 0)
-        ui.cmbSteerConfig->setCurrentIndex(listed);
+    int chosen = savedEntry(presetFiles, stored ? *stored : "Keyboard");
     // A saved name that is no longer listed (a removed or renamed preset, a line edited by hand)
     // keeps the saved bindings: applying some other preset would overwrite them on OK.
-    else if (stored)
-        ui.cmbSteerConfig->setCurrentIndex(ui.cmbSteerConfig->count() - 1);
+    if (chosen < 0 && stored)
+        chosen = ui.cmbSteerConfig->count() - 1;
+    if (chosen >= 0)
+        ui.cmbSteerConfig->setCurrentIndex(chosen);
 
     // The first entry became current while it was still the only one, and so was taken for the
     // custom entry; the dialog must open in the state its current entry stands for. The custom
