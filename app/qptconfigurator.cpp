@@ -3,9 +3,11 @@
 
 #include "config_dialog/formconfig.h"
 #include "config_dialog/installationpaths.h"
+#include "platform/programstart.h"
 #include "platform/win32.h"
 #include "settings/nbinireader.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QImageReader>
 #include <QMessageBox>
@@ -97,10 +99,15 @@ void qptConfigurator::runConfigDialog()
 void qptConfigurator::on_butOK_clicked()
 {
     SetCurrentDirectoryA(installationFolder().c_str());
-    _execl("qpt.exe", "qpt.exe", static_cast<const char *>(nullptr));
-    // Only reached when the simulator could not be started.
-    QMessageBox::warning(this, windowTitle(), QString::fromLocal8Bit(_strerror("Could not start qpt.exe")).trimmed());
+    const ProgramStart start = startProgram("qpt.exe");
+    // Only reached when the simulator could not be started: the tool says why, and its exit status
+    // tells whoever started it that nothing runs.
+    const std::string message = "Could not start qpt.exe: " + start.reason;
+    std::printf("%s\n", message.c_str());
+    std::fflush(stdout);
+    QMessageBox::warning(this, windowTitle(), QString::fromLocal8Bit(message.c_str()));
     close();
+    QCoreApplication::exit(1);
 }
 
 void qptConfigurator::on_butConfig_clicked() { runConfigDialog(); }

@@ -11,27 +11,33 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 
 namespace {
 
 const char *const customEntry = "CUSTOM..";
 
-// Names in the order of the simulator's platform, whose file system sorts names as upper case,
-// character by character; names equal but for case come in a fixed order all the same.
-bool presetNameOrder(const QString &a, const QString &b)
+char asciiUpper(unsigned char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c); }
+
+// Names in the order of the simulator's platform, which sorts names without regard to case, byte by
+// byte: ASCII letters compare as upper case whatever the user's language, every other byte as it
+// is. Names equal but for case come in a fixed order all the same.
+bool presetNameOrder(const std::string &a, const std::string &b)
 {
-    const qsizetype common = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < common; ++i) {
-        const char16_t left = a[i].toUpper().unicode();
-        const char16_t right = b[i].toUpper().unicode();
-        if (left != right)
-            return left < right;
-    }
-    if (a.size() != b.size())
-        return a.size() < b.size();
+    const auto byteOrder = [](char left, char right) {
+        return static_cast<unsigned char>(asciiUpper(left)) < static_cast<unsigned char>(asciiUpper(right));
+    };
+    if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), byteOrder))
+        return true;
+    if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), byteOrder))
+        return false;
     return a < b;
 }
+
+// The name a preset is listed under and saved under in ctype.ini: its file name less the ".ini",
+// as bytes.
+std::string presetStem(const std::string &fileName) { return fileName.substr(0, fileName.size() - 4); }
 
 // The preset files as the simulator's platform lists "*.ini": the pattern matched in any case,
 // names that begin with a dot included, folders skipped; in that platform's name order. The names
@@ -44,14 +50,37 @@ std::vector<std::string> presetFileNames(const std::string &folder)
     if (search == -1)
         return files;
     do {
-        if (!(found.attrib & _A_SUBDIR))
-            files.push_back(found.name);
+        if (found.attrib & _A_SUBDIR)
+            continue;
+        // A preset shown as the custom entry would be taken for it when saved and reopened.
+        if (fromNarrowPath(presetStem(found.name)) == customEntry) {
+            std::printf("controls preset %s%s not listed: its name is the custom entry's\n", folder.c_str(),
+                        found.name);
+            std::fflush(stdout);
+            continue;
+        }
+        files.push_back(found.name);
     } while (_findnext(search, &found) == 0);
     _findclose(search);
-    std::sort(files.begin(), files.end(), [](const std::string &a, const std::string &b) {
-        return presetNameOrder(fromNarrowPath(a), fromNarrowPath(b));
-    });
+    std::sort(files.begin(), files.end(), presetNameOrder);
     return files;
+}
+
+// The entry ctype.ini's name stands for, or -1: a preset by its name's bytes, the custom entry
+// (the last) by its own. Older versions saved a name as Latin-1 text: that text finds its entry
+// when no name's bytes do.
+int savedEntry(const std::vector<std::string> &presetFiles, const std::string &saved)
+{
+    const int customIndex = static_cast<int>(presetFiles.size());
+    if (saved == customEntry)
+        return customIndex;
+    for (int i = 0; i < customIndex; ++i)
+        if (presetStem(presetFiles[i]) == saved)
+            return i;
+    for (int i = 0; i < customIndex; ++i)
+        if (fromNarrowPath(presetStem(presetFiles[i])) == QString::fromLatin1(saved.c_str()))
+            return i;
+    return -1;
 }
 
 } // namespace
@@ -59,26 +88,20 @@ std::vector<std::string> presetFileNames(const std::string &folder)
 void FormConfig::fillControlsTab()
 {
     presetFiles = presetFileNames(presetsFolder());
-    for (const std::string &fileName : presetFiles) {
-        const QString file = fromNarrowPath(fileName);
-        ui.cmbSteerConfig->addItem(file.left(file.size() - 4));
-    }
+    for (const std::string &fileName : presetFiles)
+        ui.cmbSteerConfig->addItem(fromNarrowPath(presetStem(fileName)));
     ui.cmbSteerConfig->addItem(customEntry);
 
     controller->readControls(settingsPath("controls.ini"));
 
     const std::optional<std::string> stored = ControlTypeFile().load(settingsPath("ctype.ini"));
-    const QString chosen = stored ? QString::fromLatin1(stored->c_str()) : QStringLiteral("Keyboard");
-    bool listed = false;
-    for (int i = 0; i < ui.cmbSteerConfig->count(); ++i)
-        if (ui.cmbSteerConfig->itemText(i) == chosen) {
-            ui.cmbSteerConfig->setCurrentIndex(i);
-            listed = true;
-        }
+    int chosen = savedEntry(presetFiles, stored ? *stored : "Keyboard");
     // A saved name that is no longer listed (a removed or renamed preset, a line edited by hand)
     // keeps the saved bindings: applying some other preset would overwrite them on OK.
-    if (stored && !listed)
-        ui.cmbSteerConfig->setCurrentIndex(ui.cmbSteerConfig->count() - 1);
+    if (chosen < 0 && stored)
+        chosen = ui.cmbSteerConfig->count() - 1;
+    if (chosen >= 0)
+        ui.cmbSteerConfig->setCurrentIndex(chosen);
 
     // The first entry became current while it was still the only one, and so was taken for the
     // custom entry; the dialog must open in the state its current entry stands for. The custom
@@ -196,8 +219,10 @@ bool FormConfig::saveControls(QStringList &failures)
 
 bool FormConfig::saveControlType(QStringList &failures)
 {
-    // Latin-1 as the simulator reads it; a character outside it becomes "?".
-    const std::string entry = ui.cmbSteerConfig->currentText().toLatin1().toStdString();
+    // The preset's own name as bytes, whatever script it is in: the simulator finds the file by it.
+    const int current = ui.cmbSteerConfig->currentIndex();
+    const bool preset = current >= 0 && current < static_cast<int>(presetFiles.size());
+    const std::string entry = preset ? presetStem(presetFiles[current]) : customEntry;
     std::string error;
     if (ControlTypeFile().save(settingsPath("ctype.ini"), entry, &error))
         return true;

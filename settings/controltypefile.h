@@ -5,7 +5,8 @@
 #include <string>
 
 // cfg/ctype.ini: which entry of the dialog's preset list was chosen when the settings were last
-// saved, a preset's name or the custom entry, as 8-bit text under the key FILE.
+// saved, under the key FILE: a preset by its file name less the extension, as bytes, or the custom
+// entry.
 class ControlTypeFile {
 public:
     // The FILE value of section CONFIG as the INI reader finds it, or nothing when the file cannot

@@ -4,6 +4,9 @@
 #include "platform/settingsfiles.h"
 #include "settings/classicnumbers.h"
 
+#include <cmath>
+#include <limits>
+
 NBINIReader::NBINIReader() : loaded(false) {}
 
 NBINIReader::~NBINIReader() {}
@@ -54,5 +57,10 @@ int NBINIReader::getInt(const std::string &section, const std::string &key) cons
 
 float NBINIReader::getFloat(const std::string &section, const std::string &key) const
 {
-    return static_cast<float>(classicAtof(getString(section, key).c_str()));
+    // A number the simulator cannot use reads as an absent key does: NaN and the infinities, and a
+    // value beyond the float range, which would become one.
+    const double value = classicAtof(getString(section, key).c_str());
+    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
+        return 0.0f;
+    return static_cast<float>(value);
 }

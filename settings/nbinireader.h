@@ -23,7 +23,8 @@ public:
 
     std::string getSection(const std::string &section) const;
     std::string getString(const std::string &section, const std::string &key) const;
-    // atoi and atof of getString, in the classic locale whatever the process's locale is.
+    // atoi and atof of getString, in the classic locale whatever the process's locale is. A float
+    // that is no finite float (NaN, an infinity, beyond the float range) reads as 0, as when absent.
     int getInt(const std::string &section, const std::string &key) const;
     float getFloat(const std::string &section, const std::string &key) const;
 

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <fnmatch.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -87,6 +86,35 @@ DWORD GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize)
 
 namespace {
 
+char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The wildcards * (any run of characters) and ? (any one), the rest compared without regard to
+// case as Windows compares names whatever the user's language: ASCII letters fold, every other byte
+// stands for itself. (A locale's folding would change what matches: in Turkish I and i are no pair.)
+bool matchesPattern(const char *pattern, const char *name)
+{
+    // The last * seen, and the name's position it was tried at: a mismatch tries one more there.
+    const char *star = nullptr;
+    const char *starName = nullptr;
+    while (*name) {
+        if (*pattern == '*') {
+            star = pattern++;
+            starName = name;
+        } else if (*pattern == '?' || (*pattern && asciiUpper(*pattern) == asciiUpper(*name))) {
+            ++pattern;
+            ++name;
+        } else if (star) {
+            pattern = star + 1;
+            name = ++starName;
+        } else {
+            return false;
+        }
+    }
+    while (*pattern == '*')
+        ++pattern;
+    return *pattern == '\0';
+}
+
 struct FolderSearch {
     DIR *folder;
     std::string path;
@@ -96,7 +124,7 @@ struct FolderSearch {
 bool nextMatch(FolderSearch &search, struct _finddata_t *info)
 {
     while (const dirent *entry = ::readdir(search.folder)) {
-        if (::fnmatch(search.pattern.c_str(), entry->d_name, FNM_CASEFOLD) != 0)
+        if (!matchesPattern(search.pattern.c_str(), entry->d_name))
             continue;
         struct stat st;
         if (::stat((search.path + entry->d_name).c_str(), &st) != 0)

@@ -34,16 +34,7 @@ protected:
     // Radio buttons are chosen by a click, as a user chooses them, so their slots run.
     void choose(const char *radio) { click(radio); }
     CController &model() { return *dialog->controllerModel(); }
-    QComboBox *presetList() { return widget<QComboBox>("cmbSteerConfig"); }
     bool customTabEnabled() { return widget<QWidget>("tab_2")->isEnabled(); }
-    QStringList entries()
-    {
-        QStringList list;
-        for (int i = 0; i < presetList()->count(); ++i)
-            list << presetList()->itemText(i);
-        return list;
-    }
-    void chooseEntry(const QString &text) { presetList()->setCurrentIndex(presetList()->findText(text)); }
 };
 
 // The user's road of one assignment, from "CUSTOM.." to the files that OK writes.

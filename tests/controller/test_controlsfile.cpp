@@ -279,6 +279,54 @@ INSTANTIATE_TEST_SUITE_P(
                     SteerSectionCase{"FACTOR=0.000000\r\nLOCK=-90", -90.0f, 0.0f, 0.0f},
                     SteerSectionCase{"JOY=0", 400.0f, 0.0f, 0.0f}));
 
+struct NonFiniteCase {
+    const char *name;
+    const char *value;
+};
+
+void PrintTo(const NonFiniteCase &c, std::ostream *os) { *os << c.name; }
+
+class ControlsFileNonFinite : public testing::TestWithParam<NonFiniteCase> {};
+
+// A number the simulator cannot use reads as the key's default, as a missing key does, so it is
+// never written back; the finite values beside it read and write as they always have.
+TEST_P(ControlsFileNonFinite, ReadsAsTheKeysDefaultAndIsNeverWritten)
+{
+    const std::string value = GetParam().value;
+    TempFolder folder;
+    folder.write("c.ini", "[CONFIG]\r\nTYPE=-1\r\n\r\n[STEER]\r\nJOY=0\r\nSCALE=" + value +
+                              "\r\nFACTOR=0.500000\r\n\r\n[THROTTLE]\r\nJOY=0\r\nAXLE=2\r\nMIN=" + value +
+                              "\r\nMAX=0.750000\r\n\r\n[BRAKES]\r\nJOY=0\r\nAXLE=3\r\nMIN=-0.250000\r\nMAX=" + value +
+                              "\r\n");
+    ZDirectInput manager;
+    CController c;
+    c.setJoystickManager(&manager);
+    c.readControls(folder.file("c.ini"));
+    EXPECT_EQ(c.steerScale, 0.0f);
+    EXPECT_EQ(c.throttle.min, 0.0f);
+    EXPECT_EQ(c.brakes.max, 0.0f);
+    EXPECT_EQ(c.steerFactor, 0.5f);
+    EXPECT_EQ(c.throttle.max, 0.75f);
+    EXPECT_EQ(c.brakes.min, -0.25f);
+    ASSERT_TRUE(c.writeControls(folder.file("written.ini")));
+    const std::string written = folder.read("written.ini");
+    for (const char *line : {"\r\nSCALE=0.000000\r\nFACTOR=0.500000\r\n",
+                             "[THROTTLE]\r\nJOY=0\r\nAXLE=2\r\nMIN=0.000000\r\nMAX=0.750000\r\n",
+                             "[BRAKES]\r\nJOY=0\r\nAXLE=3\r\nMIN=-0.250000\r\nMAX=0.000000\r\n"})
+        EXPECT_NE(written.find(line), std::string::npos) << line;
+    for (const char *word : {"nan", "inf"})
+        EXPECT_EQ(written.find(word), std::string::npos) << word;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ControlsFileNonFinite,
+                         testing::Values(NonFiniteCase{"NaN", "nan"}, NonFiniteCase{"NegativeNaN", "-nan"},
+                                         NonFiniteCase{"Infinity", "inf"}, NonFiniteCase{"NegativeInfinity", "-inf"},
+                                         NonFiniteCase{"BeyondTheFloatRange", "1e39"},
+                                         NonFiniteCase{"NegativeBeyondTheFloatRange", "-1e39"}),
+                         [](const testing::TestParamInfo<NonFiniteCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
 struct TypeCase {
     int padLayout;
     int keyboardConf;

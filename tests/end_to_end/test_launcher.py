@@ -8,6 +8,7 @@ QPT_SCREENSHOTS the folder that receives a screenshot of every state."""
 
 import os
 import shutil
+import stat
 import subprocess
 import sys
 import unittest
@@ -32,6 +33,16 @@ SCREEN_MODE = (e2e.SCREEN_WIDTH, e2e.SCREEN_HEIGHT, 32, 0)
 
 SETTINGS = ("video.ini", "lang.ini", "controls.ini", "ctype.ini")
 USER_TREE = ("", "cfg", "telemetry", "replay", "gallery", "logs")
+
+def windows_program_headers():
+    """The headers of a 64-bit Windows program without sections, as far as the tool and Wine look
+    before loading one: the DOS header ("MZ", the PE offset in its last field), the PE signature,
+    the file header and an optional header with its magic number."""
+    dos = b"MZ" + bytes(0x3A) + (0x40).to_bytes(4, "little")
+    file_header = (0x8664).to_bytes(2, "little") + bytes(14) + (0xF0).to_bytes(2, "little") + (0x22).to_bytes(2, "little")
+    optional = (0x20B).to_bytes(2, "little") + bytes(0xF0 - 2)
+    return dos + b"PE\0\0" + file_header + optional
+
 
 # A preset as the simulator ships it may hold sections that cfg/controls.ini never gets back.
 STARTER = b"\r\n[STARTER]\r\nJOY=0\r\nBUTTON=2\r\n"
@@ -239,18 +250,55 @@ class LauncherTest(LauncherSession):
         self.assertEqual(seen["cwd"], os.path.realpath(installation.folder))
         self.assertEqual((seen["argc"], seen["arg0"]), ("1", "qpt.exe"))
 
-    def test_ok_without_simulator_tells_why_and_ends(self):
+    def test_ok_with_a_simulator_that_cannot_start_tells_why_and_fails(self):
+        cases = [
+            # what qpt.exe is, the reason the message gives
+            ("missing", "No such file or directory"),
+            ("folder", "it is a folder, not a program"),
+        ]
+        for number, (kind, reason) in enumerate(cases):
+            with self.subTest(kind=kind):
+                installation = self.install(confirmed=True, root=os.path.join(self.root, "case%d" % number))
+                if kind == "folder":
+                    os.makedirs(installation.path("qpt.exe"))
+                # A server of its own: without a window manager, a second message box on the same
+                # server does not get the keyboard focus.
+                if self.server:
+                    self.server.stop()
+                    self.server = None
+                tool = self.start()
+                launcher = self.wait_launcher(tool)
+                self.click_launcher(launcher, "butOK")
+                message = self.screen.wait_transient(launcher)
+                self.assertNotIn(message, self.screen.windows(e2e.DIALOG_TITLE))
+                self.assertTrue(tool.running(), "the tool ended before the message was read")
+                self.shot("message-" + kind)
+                self.screen.key(message, "Return", closes=True)
+                self.assertEqual(tool.wait(), 1, tool.output())
+                self.assertIn("Could not start qpt.exe: %s\n" % reason, tool.output())
+                self.assertEqual(os.path.isdir(installation.path("qpt.exe")), kind == "folder")
+
+    def test_ok_starts_a_windows_program_through_the_command_in_wine(self):
         installation = self.install(confirmed=True)
+        # Copied from a Windows disk, without the execute bit, which Wine does not need.
+        installation.write("qpt.exe", windows_program_headers())
+        record = os.path.join(self.root, "wine-record.txt")
+        launcher_path = os.path.join(self.root, "proton dir", "proton")
+        os.makedirs(os.path.dirname(launcher_path))
+        with open(launcher_path, "w") as out:
+            out.write("#!/bin/sh\n{ echo \"pid=$$\"; echo \"cwd=$(pwd -P)\"; for a in \"$@\"; do echo \"arg=$a\"; done; }"
+                      " > '%s'\n" % record)
+        os.chmod(launcher_path, stat.S_IRWXU)
+        # Proton's own form of the command, its path quoted for the blank in it.
+        installation.environment["WINE"] = "'%s' run" % launcher_path
         tool = self.start()
         launcher = self.wait_launcher(tool)
         self.click_launcher(launcher, "butOK")
-        message = self.screen.wait_transient(launcher)
-        self.assertNotIn(message, self.screen.windows(e2e.DIALOG_TITLE))
-        self.assertTrue(tool.running(), "the tool ended before the message was read")
-        self.shot("message")
-        self.screen.key(message, "Return", closes=True)
         self.assertEqual(tool.wait(), 0, tool.output())
-        self.assertFalse(os.path.exists(installation.path("qpt.exe")))
+        with open(record) as f:
+            lines = [line.rstrip("\n") for line in f]
+        self.assertEqual(lines, ["pid=%d" % tool.pid, "cwd=" + os.path.realpath(installation.folder),
+                                 "arg=run", "arg=./qpt.exe"])
 
     def test_exit_and_close_box_end_with_code_zero(self):
         self.install(confirmed=True)

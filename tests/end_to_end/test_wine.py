@@ -118,8 +118,22 @@ class WineTest(LauncherSession):
         self.assert_read(seen, "local", written)
         self.assertEqual(seen["documents.video.ini"], "missing")
 
+    def test_wine_in_protons_command_form(self):
+        # A wrapper that takes a verb first, as Proton's "proton run", in a folder with a blank.
+        wrapper = os.path.join(self.root, "proton dir", "proton")
+        os.makedirs(os.path.dirname(wrapper))
+        with open(wrapper, "w") as out:
+            out.write("#!/bin/sh\n[ \"$1\" = run ] || exit 9\nshift\nexec '%s' \"$@\"\n" % WINE_LOADER)
+        os.chmod(wrapper, stat.S_IRWXU)
+        self.install_windows_simulator(wine="'%s' run" % wrapper, local_user=True)
+        written, tool = self.first_start_and_ok("proton-form")
+        seen = self.simulator_record(tool)
+        self.assert_ran_under_wine_in_the_installation(seen)
+        self.assert_read(seen, "local", written)
+
     def test_missing_wine_gives_a_message_and_ends(self):
-        self.install_windows_simulator(wine=os.path.join(self.root, "no such wine"), confirmed=True)
+        missing = os.path.join(self.root, "no such wine")
+        self.install_windows_simulator(wine="'%s'" % missing, confirmed=True)
         tool = self.start()
         launcher = self.wait_launcher(tool)
         self.click_launcher(launcher, "butOK")
@@ -127,7 +141,9 @@ class WineTest(LauncherSession):
         self.assertTrue(tool.running(), "the tool ended before the message was read")
         self.shot("no-wine", message)
         self.screen.key(message, "Return", closes=True)
-        self.assertEqual(tool.wait(), 0, tool.output())
+        self.assertEqual(tool.wait(), 1, tool.output())
+        self.assertIn("Could not start qpt.exe: it is a Windows program and the command that WINE names, \"%s\", was "
+                      "not found\n" % missing, tool.output())
         self.assertFalse(os.path.exists(self.record))
         self.assertFalse(os.path.exists(self.prefix))
 

@@ -61,8 +61,12 @@ void expectSoundModel(CController &model)
     EXPECT_TRUE(model.steerFactor >= 0.0f && model.steerFactor <= 1.0f) << model.steerFactor;
     EXPECT_NE(model.steerLock, 0.0f);
     EXPECT_FALSE(model.cButtonUse);
-    // The pedals read within 0 .. 1; a calibration that is no number reads as no number, which
-    // the monitor's bars ignore.
+    // Every number read is one the simulator can use.
+    for (float value : {model.throttle.min, model.throttle.max, model.brakes.min, model.brakes.max, model.clutch.min,
+                        model.clutch.max, model.steerScale, model.steerFactor})
+        EXPECT_TRUE(std::isfinite(value)) << value;
+    // The pedals read within 0 .. 1; ends at the far edges of the float range may still give no
+    // number, which the monitor's bars ignore.
     for (int keys = 0; keys < 4; ++keys) {
         standin::setKeyDown(0x41, keys & 1);
         standin::setKeyDown(0x5A, keys & 2);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -50,18 +51,43 @@ TEST_P(FolderListing, MatchesThePatternWithoutRegardToCase)
     EXPECT_EQ(listing(folder.file("presets/") + GetParam().pattern), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FolderListing,
-                         testing::Values(ListingCase{"IniFiles",
-                                                     "*.ini",
-                                                     {{".night.ini", false},
-                                                      {"PAD.INI", false},
-                                                      {"Wheel.ini", false},
-                                                      {"empty.ini", false},
-                                                      {"folder.ini", true}}},
-                                         ListingCase{"OneName", "wheel.INI", {{"Wheel.ini", false}}},
-                                         ListingCase{"NothingMatches", "*.cfg", {}},
-                                         ListingCase{"NoSuchFolder", "missing/*.ini", {}}),
-                         [](const testing::TestParamInfo<ListingCase> &info) { return std::string(info.param.test); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FolderListing,
+    testing::Values(ListingCase{"IniFiles",
+                                "*.ini",
+                                {{".night.ini", false},
+                                 {"PAD.INI", false},
+                                 {"Wheel.ini", false},
+                                 {"empty.ini", false},
+                                 {"folder.ini", true}}},
+                    ListingCase{"OneName", "wheel.INI", {{"Wheel.ini", false}}},
+                    ListingCase{"QuestionMarkIsOneCharacter", "???.ini", {{"PAD.INI", false}}},
+                    ListingCase{
+                        "StarsAnywhere",
+                        "*e*.ini*",
+                        {{"Wheel.ini", false}, {"Wheel.ini.bak", false}, {"empty.ini", false}, {"folder.ini", true}}},
+                    ListingCase{"NothingMatches", "*.cfg", {}}, ListingCase{"NoSuchFolder", "missing/*.ini", {}}),
+    [](const testing::TestParamInfo<ListingCase> &info) { return std::string(info.param.test); });
+
+#ifndef _WIN32
+// The user's language changes nothing, as on Windows: in Turkish the small letter of I is ı and
+// the capital of i is İ, so folding by the locale would match neither "PRESET.INI" nor "Mixed.Ini".
+TEST(FolderListing, MatchesTheSameInATurkishLocale)
+{
+    TempFolder folder;
+    for (const char *file : {"PRESET.INI", "Mixed.Ini", "lower.ini", "izmir.txt"})
+        folder.write(std::string("presets/") + file, "");
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    ASSERT_TRUE(std::setlocale(LC_ALL, "tr_TR.UTF-8"))
+        << "no Turkish locale (the build makes tr_TR.UTF-8 under LOCPATH)";
+    const auto all = listing(folder.file("presets/*.ini"));
+    const auto one = listing(folder.file("presets/IZMIR.TXT"));
+    std::setlocale(LC_ALL, previous.c_str());
+    EXPECT_EQ(all, (std::vector<std::pair<std::string, bool>>{
+                       {"Mixed.Ini", false}, {"PRESET.INI", false}, {"lower.ini", false}}));
+    EXPECT_EQ(one, (std::vector<std::pair<std::string, bool>>{{"izmir.txt", false}}));
+}
+#endif
 
 TEST(FolderListing, GivesEachEntrysSize)
 {

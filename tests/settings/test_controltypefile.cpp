@@ -37,8 +37,11 @@ TEST_P(ControlTypeSaveTable, WritesTheTwoLinesExactlyAndReadsTheEntryBack)
 
 INSTANTIATE_TEST_SUITE_P(Cases, ControlTypeSaveTable,
                          testing::Values(SaveCase{"CustomEntry", "CUSTOM.."}, SaveCase{"Preset", "Wheel and pedals"},
-                                         // The dialog hands over Latin-1 bytes; they are written as they are.
-                                         SaveCase{"Latin1Bytes", "Fran\xe7ois d\xe9j\xe0"}, SaveCase{"Empty", ""}),
+                                         // The dialog hands over a file name's bytes, in any encoding or
+                                         // none; they are written as they are.
+                                         SaveCase{"Latin1Bytes", "Fran\xe7ois d\xe9j\xe0"},
+                                         SaveCase{"Utf8Bytes", "\xd0\xa0\xd1\x83\xd0\xbb\xd1\x8c"},
+                                         SaveCase{"Empty", ""}),
                          [](const testing::TestParamInfo<SaveCase> &info) { return std::string(info.param.name); });
 
 TEST(ControlTypeFile, SaveIntoAMissingFolderFailsAndSaysWhy)

@@ -79,7 +79,14 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"EmptyFileFloat", "", Getter::Float, "S", "K", "", 0, 0},
         ReaderCase{"KeyBeforeNulIsRead", nul, Getter::Int, "A", "X", "", 1, 0},
         ReaderCase{"KeyAfterNulIsMissing", nul, Getter::Int, "A", "Y", "", 0, 0},
-        ReaderCase{"NumberTooLargeForInt", "[S]\r\nK=99999999999\r\n", Getter::Int, "S", "K", "", 2147483647, 0}),
+        ReaderCase{"NumberTooLargeForInt", "[S]\r\nK=99999999999\r\n", Getter::Int, "S", "K", "", 2147483647, 0},
+        // A float no float can hold reads as an absent key does; the largest float still reads.
+        ReaderCase{"NanFloatIsZero", "[S]\r\nF=nan\r\n", Getter::Float, "S", "F", "", 0, 0},
+        ReaderCase{"InfinityFloatIsZero", "[S]\r\nF=inf\r\n", Getter::Float, "S", "F", "", 0, 0},
+        ReaderCase{"NegativeInfinityFloatIsZero", "[S]\r\nF=-Infinity\r\n", Getter::Float, "S", "F", "", 0, 0},
+        ReaderCase{"BeyondTheFloatRangeIsZero", "[S]\r\nF=1e39\r\n", Getter::Float, "S", "F", "", 0, 0},
+        ReaderCase{"NegativeBeyondTheFloatRangeIsZero", "[S]\r\nF=-1e39\r\n", Getter::Float, "S", "F", "", 0, 0},
+        ReaderCase{"LargestFloat", "[S]\r\nF=3.4e38\r\n", Getter::Float, "S", "F", "", 0, 3.4e38f}),
     [](const testing::TestParamInfo<ReaderCase> &info) { return std::string(info.param.name); });
 
 TEST(NBINIReader, MissingFileLeavesAFreshReaderEmpty)

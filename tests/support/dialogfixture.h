@@ -6,6 +6,7 @@
 #include "tests/support/tempfolder.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QMetaObject>
@@ -89,6 +90,17 @@ protected:
     }
 
     void tick() { QMetaObject::invokeMethod(dialog.get(), "updateTimer1", Qt::DirectConnection); }
+
+    // The preset list of the Controller tab: its entries' texts, and choosing one by its text.
+    QComboBox *presetList() const { return widget<QComboBox>("cmbSteerConfig"); }
+    QStringList entries() const
+    {
+        QStringList list;
+        for (int i = 0; i < presetList()->count(); ++i)
+            list << presetList()->itemText(i);
+        return list;
+    }
+    void chooseEntry(const QString &text) const { presetList()->setCurrentIndex(presetList()->findText(text)); }
 
     std::string cfg(const std::string &file) const { return user.read("Quellport/cfg/" + file); }
     bool cfgExists(const std::string &file) const { return user.exists("Quellport/cfg/" + file); }
