@@ -23,6 +23,10 @@ std::string presetsFolder();
 inline constexpr char localUserSwitchFile[] = "../localUser.ini";
 inline constexpr char localUserFolder[] = "../user";
 
+// A path as messages name it: a relative one made full against the program's folder, which is the
+// launcher's working directory.
+QString fullPath(const QString &path);
+
 // A path between Qt's text and the 8-bit bytes of the file functions, in the file-name encoding.
 std::string toNarrowPath(const QString &path);
 QString fromNarrowPath(const std::string &path);

@@ -3,6 +3,8 @@
 // exec'd here: it starts through Wine, which runs it in this same process.
 #include "platform/win32.h"
 
+#include "platform/posix/windowsprogram.h"
+
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -19,6 +21,8 @@ namespace {
 // installed", which no exec failure gives.
 const int wineMissing = ENOPKG;
 
+} // namespace
+
 // Windows programs begin with the "MZ" signature of their DOS header.
 bool isWindowsProgram(const char *path)
 {
@@ -31,6 +35,8 @@ bool isWindowsProgram(const char *path)
     ::close(fd);
     return windows;
 }
+
+namespace {
 
 // The command named by WINE (a name looked up on PATH, or a path when it holds a slash), as
 // Wine's own scripts take it; else wine on PATH.
