@@ -51,7 +51,7 @@ QString fullPath(const QString &path)
 {
     if (QDir::isAbsolutePath(path))
         return path;
-    return QDir::cleanPath(fromNarrowPath(applicationFolder()) + QLatin1Char('/') + path);
+    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
 }
 
 std::string toNarrowPath(const QString &path) { return QFile::encodeName(path).toStdString(); }

@@ -23,8 +23,8 @@ std::string presetsFolder();
 inline constexpr char localUserSwitchFile[] = "../localUser.ini";
 inline constexpr char localUserFolder[] = "../user";
 
-// A path as messages name it: a relative one made full against the program's folder, which is the
-// launcher's working directory.
+// A path as messages name it: a relative one (the local user folder) made full against the working
+// directory, which the launcher keeps at the program's own folder.
 QString fullPath(const QString &path);
 
 // A path between Qt's text and the 8-bit bytes of the file functions, in the file-name encoding.
