@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 
 namespace {
 
@@ -136,8 +137,14 @@ bool WineRegistry::load(const std::string &path, const std::vector<std::string> 
     keysRead.clear();
     current = nullptr;
     wanted.clear();
-    for (const std::string &key : keys)
+    wantedEscaped.clear();
+    for (const std::string &key : keys) {
         wanted.push_back(folded(key));
+        std::string escaped;
+        for (char c : key)
+            escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
+        wantedEscaped.push_back(escaped);
+    }
     std::string bytes;
     if (!readWholeFile(path, bytes) || bytes.compare(0, sizeof signature - 1, signature) != 0)
         return false;
@@ -163,13 +170,15 @@ void WineRegistry::readLine(const char *p, const char *end)
         unescape(p + sizeof rootLine - 1, end, '\0', name);
         rootKey = name;
     } else if (*p == '[') {
+        // Wine writes printable ASCII as itself, so a key asked for is known by its escaped name
+        // without undoing the escapes of the thousands of others.
         current = nullptr;
-        if (!unescape(p + 1, end, ']', name))
-            return;
-        name = folded(name);
-        for (const std::string &key : wanted)
-            if (key == name)
-                current = &keysRead[name];
+        for (size_t n = 0; n < wanted.size(); ++n) {
+            const std::string &escaped = wantedEscaped[n];
+            if (static_cast<size_t>(end - p) > escaped.size() + 1 && p[escaped.size() + 1] == ']' &&
+                strncasecmp(p + 1, escaped.data(), escaped.size()) == 0)
+                current = &keysRead[wanted[n]];
+        }
     } else if (current && (*p == '"' || *p == '@')) {
         if (*p == '@')
             p += 1;

@@ -35,6 +35,7 @@ private:
 
     std::string rootKey;
     std::vector<std::string> wanted;
+    std::vector<std::string> wantedEscaped;
     std::map<std::string, Value> *current = nullptr;
     std::map<std::string, std::map<std::string, Value>> keysRead;
 };
