@@ -153,9 +153,9 @@ class WineTest(LauncherSession):
         os.chmod(script, stat.S_IRWXU)
         return script
 
-    def run_setup(self, setup, local_user=False, proton=False):
+    def run_setup(self, setup, local_user=False, proton=False, origin="the registry of the Wine prefix"):
         """setup(environment, home) makes the prefix and returns the folder the simulator should
-        read its Documents from."""
+        read its Documents from; origin begins what the tool says that folder came from."""
         wine = self.proton() if proton else WINE_LOADER
         installation = self.install_windows_simulator(wine=wine, local_user=local_user, documents=False)
         environment = installation.environment
@@ -179,7 +179,7 @@ class WineTest(LauncherSession):
             self.assertIn("from the local folder", line)
             self.assert_read(seen, "local", written)
             return
-        self.assertIn("from the registry of the Wine prefix", line)
+        self.assertIn("from " + origin, line)
         self.assertEqual(os.path.realpath(seen["documents_unix"]), os.path.realpath(documents))
         self.assertEqual(os.path.realpath(user), os.path.realpath(os.path.join(documents, "Quellport")))
         self.assert_read(seen, "documents", written)
@@ -273,6 +273,14 @@ class WineTest(LauncherSession):
 
     def test_setup_proton(self):
         self.run_setup(self.proton_prefix, proton=True)
+
+    def test_setup_proton_first_start(self):
+        """Before the prefix exists the tool writes into the XDG Documents folder, and the prefix
+        the wrapper's Wine makes at the simulator's first start links its Documents there."""
+        def setup(environment, home):
+            self.prefix = os.path.join(environment["STEAM_COMPAT_DATA_PATH"], "pfx")
+            return os.path.join(home, "Documents")
+        self.run_setup(setup, proton=True, origin="the XDG Documents folder (no Wine prefix at")
 
     def test_setup_proton_local_user(self):
         self.run_setup(self.proton_prefix, local_user=True, proton=True)
