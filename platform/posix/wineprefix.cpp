@@ -4,9 +4,7 @@
 #include "platform/posix/wineregistry.h"
 
 #include <cstdlib>
-#include <cwctype>
 #include <dirent.h>
-#include <locale.h>
 #include <map>
 #include <sys/stat.h>
 #include <vector>
@@ -101,17 +99,38 @@ bool expand(std::string &text, const Variables &variables, std::string &problem)
     return true;
 }
 
-// Characters of a UTF-8 name, each in upper case as the C.UTF-8 locale has it (whatever the
-// user's locale): how Windows compares names, near enough for folder names. Bytes that are no
-// UTF-8 stand for themselves.
-std::wstring upperName(const std::string &name)
+// The upper case of a letter in the scripts folder names are usually written in (Latin with its
+// first extensions, Greek, Cyrillic); others stand for themselves. A table of our own, not the
+// C library's, so that the user's locale plays no part, as it plays none on Windows.
+char32_t upperLetter(char32_t c)
 {
-    static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-    std::wstring out;
+    if ((c >= U'a' && c <= U'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7) || (c >= 0x3B1 && c <= 0x3CB && c != 0x3C2) ||
+        (c >= 0x430 && c <= 0x44F))
+        return c - 0x20;
+    if (c == 0xFF)
+        return 0x178;
+    if (c == 0x3C2)
+        return 0x3A3;
+    if (c >= 0x450 && c <= 0x45F)
+        return c - 0x50;
+    // Latin Extended-A pairs each capital with the small letter after it, in two runs shifted by one.
+    if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177) || (c >= 0x460 && c <= 0x481) ||
+        (c >= 0x48A && c <= 0x4BF))
+        return c & ~static_cast<char32_t>(1);
+    if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E))
+        return (c & 1) ? c : c - 1;
+    return c;
+}
+
+// A UTF-8 name in upper case, character by character: how Windows compares names, near enough
+// for folder names. Bytes that are no UTF-8 stand for themselves.
+std::u32string upperName(const std::string &name)
+{
+    std::u32string out;
     for (size_t i = 0; i < name.size();) {
         const unsigned char lead = static_cast<unsigned char>(name[i]);
         const int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
-        wchar_t c = lead;
+        char32_t c = lead;
         bool valid = length > 0 && i + length <= name.size();
         if (valid && length > 1) {
             c = lead & (0x7F >> length);
@@ -122,12 +141,11 @@ std::wstring upperName(const std::string &name)
             }
         }
         if (!valid) {
-            out += static_cast<wchar_t>(0xDC00 + lead);
+            out += static_cast<char32_t>(0xDC00 + lead);
             ++i;
             continue;
         }
-        out += utf8 ? static_cast<wchar_t>(towupper_l(static_cast<wint_t>(c), utf8))
-                    : static_cast<wchar_t>(c >= L'a' && c <= L'z' ? c - L'a' + L'A' : c);
+        out += upperLetter(c);
         i += length;
     }
     return out;
@@ -148,7 +166,7 @@ std::string entryNamed(const std::string &folder, const std::string &part)
     DIR *listing = ::opendir(folder.c_str());
     if (!listing)
         return part;
-    const std::wstring wanted = upperName(part);
+    const std::u32string wanted = upperName(part);
     std::string found = part;
     while (const dirent *entry = ::readdir(listing)) {
         if (upperName(entry->d_name) == wanted) {
