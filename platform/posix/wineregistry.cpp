@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -113,11 +114,16 @@ bool startsWith(const char *p, const char *end, const char *prefix)
     return static_cast<size_t>(end - p) >= length && std::memcmp(p, prefix, length) == 0;
 }
 
+// Read in one piece into a buffer of the file's size: a fresh prefix's system.reg is 1.7 MB, and
+// growing the buffer as it comes copied it several times over.
 bool readWholeFile(const std::string &path, std::string &bytes)
 {
     std::FILE *file = std::fopen(path.c_str(), "rb");
     if (!file)
         return false;
+    struct stat info;
+    if (::fstat(::fileno(file), &info) == 0 && S_ISREG(info.st_mode))
+        bytes.reserve(static_cast<size_t>(info.st_size) + 1);
     char buffer[65536];
     size_t got;
     while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
