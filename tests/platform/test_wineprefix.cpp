@@ -82,6 +82,12 @@ INSTANTIATE_TEST_SUITE_P(
                               R"("Personal"="C:\\users\\root\\\x414\x41e\x41a\x423\x41c\x415\x41d\x422\x42b")");
                       },
                       "$PREFIX/drive_c/users/root/Документы", ""},
+        DocumentsCase{"LatinInAnotherCase",
+                      [](WinePrefixFixture &p) {
+                          p.temporary().makeFolder("prefix/drive_c/users/root/Mes éléments");
+                          p.writeUserRegistry(R"("Personal"="C:\\users\\root\\MES \xc9L\xc9MENTS")");
+                      },
+                      "$PREFIX/drive_c/users/root/Mes éléments", ""},
         DocumentsCase{"NotThereYet",
                       [](WinePrefixFixture &p) { p.writeUserRegistry(R"("Personal"="C:\\users\\root\\New\\Docs")"); },
                       "$PREFIX/drive_c/users/root/New/Docs", ""},
