@@ -1,12 +1,27 @@
 // SPDX-License-Identifier: MIT
 #include "app/qptconfigurator.h"
 #include "config_dialog/installationpaths.h"
+#include "platform/accountfolders.h"
 #include "platform/qt/dialogfont.h"
 #include "platform/qt/qtstandins.h"
 #include "platform/win32.h"
 
 #include <QApplication>
 #include <cstdio>
+#include <string>
+
+namespace {
+
+// Says why the tool cannot start, on standard output and in a message box, before anything is made.
+int refuseToStart(const std::string &message)
+{
+    std::printf("%s\n", message.c_str());
+    std::fflush(stdout);
+    MessageBoxA(nullptr, message.c_str(), "qptConfigurator", MB_OK);
+    return 1;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -15,13 +30,14 @@ int main(int argc, char *argv[])
     installQtStandIns(application);
     // Every path of the installation is made from this folder; without it the tool would read and
     // write relative to wherever it was started.
-    if (applicationFolder().empty()) {
-        const char *message = "The folder of this program cannot be found, so neither can the installation.";
-        std::printf("%s\n", message);
-        std::fflush(stdout);
-        MessageBoxA(nullptr, message, "qptConfigurator", MB_OK);
-        return 1;
-    }
+    if (applicationFolder().empty())
+        return refuseToStart("The folder of this program cannot be found, so neither can the installation.");
+    // The user folder is made from the home folder; a wrong one would make it somewhere else.
+    const std::string homeProblem = homeFolderProblem();
+    if (!homeProblem.empty())
+        return refuseToStart(homeProblem);
+    // The settings are for the simulator: its Documents folder, which under Wine is its prefix's.
+    setDocumentsFolderReader(installationFolder() + "qpt.exe");
     qptConfigurator window;
     window.show();
     window.firstRunCheck();

@@ -3,6 +3,7 @@
 
 #include "config_dialog/formconfig.h"
 #include "config_dialog/installationpaths.h"
+#include "platform/accountfolders.h"
 #include "platform/programstart.h"
 #include "platform/win32.h"
 #include "settings/nbinireader.h"
@@ -26,13 +27,16 @@ QPixmap pngPixmap(const QString &path)
     return QPixmap::fromImage(reader.read());
 }
 
-// The Documents folder as the shell gives it; the home folder when there is none.
-std::string documentsFolder()
+// The Documents folder as the shell gives it, and where it came from; the home folder when there
+// is none.
+std::string documentsFolder(std::string &origin)
 {
     char path[MAX_PATH] = {0};
     HRESULT result = SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, path);
+    origin = documentsFolderOrigin();
     if (SUCCEEDED(result) && path[0] != '\0')
         return path;
+    origin = "the home folder, for want of a Documents folder";
     return toNarrowPath(QDir::homePath());
 }
 
@@ -50,12 +54,18 @@ qptConfigurator::~qptConfigurator() {}
 
 void qptConfigurator::resolveUserFolder()
 {
-    std::string workingPath = documentsFolder() + "/Quellport";
+    std::string origin;
+    std::string workingPath = documentsFolder(origin) + "/Quellport";
     NBINIReader localUser;
     localUser.load(localUserSwitchFile);
-    if (localUser.loaded && localUser.getInt("USERFOLDER", "USELOCAL") != 0)
+    if (localUser.loaded && localUser.getInt("USERFOLDER", "USELOCAL") != 0) {
         workingPath = localUserFolder;
+        origin = "the local folder, as " + toNarrowPath(fullPath(localUserSwitchFile)) + " asks";
+    }
     userFolder = fromNarrowPath(workingPath);
+    // Which folder the simulator is given its settings in, so that a user can see why.
+    std::printf("user folder %s, from %s\n", toNarrowPath(fullPath(userFolder)).c_str(), origin.c_str());
+    std::fflush(stdout);
 
     createParentFolders(workingPath);
     createFolder(workingPath);

@@ -110,7 +110,8 @@ std::string FormConfig::settingsPath(const char *file) const { return toNarrowPa
 
 QString FormConfig::saveFailure(const char *file, const std::string &error) const
 {
-    return QStringLiteral("%1/cfg/%2: %3").arg(userFolder, QLatin1String(file), QString::fromLocal8Bit(error.c_str()));
+    return QStringLiteral("%1/cfg/%2: %3")
+        .arg(fullPath(userFolder), QLatin1String(file), QString::fromLocal8Bit(error.c_str()));
 }
 
 void FormConfig::fillVideoTab()

@@ -4,6 +4,7 @@
 #include "platform/win32.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <vector>
 
@@ -45,6 +46,13 @@ std::string applicationFolder()
 std::string installationFolder() { return applicationFolder() + "/../"; }
 
 std::string presetsFolder() { return installationFolder() + "content/system/controls_presets/"; }
+
+QString fullPath(const QString &path)
+{
+    if (QDir::isAbsolutePath(path))
+        return path;
+    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
+}
 
 std::string toNarrowPath(const QString &path) { return QFile::encodeName(path).toStdString(); }
 

@@ -23,6 +23,10 @@ std::string presetsFolder();
 inline constexpr char localUserSwitchFile[] = "../localUser.ini";
 inline constexpr char localUserFolder[] = "../user";
 
+// A path as messages name it: a relative one (the local user folder) made full against the working
+// directory, which the launcher keeps at the program's own folder.
+QString fullPath(const QString &path);
+
 // A path between Qt's text and the 8-bit bytes of the file functions, in the file-name encoding.
 std::string toNarrowPath(const QString &path);
 QString fromNarrowPath(const std::string &path);

@@ -2,6 +2,7 @@
 #include "app/qptconfigurator.h"
 #include "platform/qt/documentsfolder.h"
 #include "platform/standin.h"
+#include "tests/support/capturedoutput.h"
 #include "tests/support/tempfolder.h"
 
 #include <QDir>
@@ -79,6 +80,20 @@ TEST_F(UserFolderTest, UseLocalOneSelectsTheInstallationsUserFolder)
     EXPECT_EQ(resolveFromToolFolder(), QString("../user"));
     expectTreeBelow(install.file("inst/user"));
     EXPECT_FALSE(install.exists("Documents/Quellport"));
+}
+
+// One line at start-up names the user folder by its full path and where it came from.
+TEST_F(UserFolderTest, TheStartUpLineNamesTheFolderAndWhereItCameFrom)
+{
+    CapturedOutput documentsForm;
+    resolveFromToolFolder();
+    EXPECT_EQ(documentsForm.text(), "user folder " + documents + "/Quellport, from the XDG Documents folder\n");
+
+    install.write("inst/localUser.ini", "[USERFOLDER]\r\nUSELOCAL=1\r\n");
+    CapturedOutput localForm;
+    resolveFromToolFolder();
+    EXPECT_EQ(localForm.text(), "user folder " + install.file("inst/user") + ", from the local folder, as " +
+                                    install.file("inst/localUser.ini") + " asks\n");
 }
 
 struct DocumentsCase {

@@ -197,4 +197,21 @@ TEST_F(DialogFiles, TheWarningNamesEachFileByItsPathInTheOrderOfSaving)
     EXPECT_EQ(warning.toStdString(), expected.toStdString());
 }
 
+// The local user folder is kept relative to the tool's folder; the warning names it in full.
+TEST_F(DialogFiles, TheWarningNamesTheLocalUserFolderByItsFullPath)
+{
+    user.makeFolder("install/tool");
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(user.file("install/tool").c_str()), 0);
+    userFolder = "../user";
+    open();
+    const QString warning = answeringMessageBox([this] { pressOK(); });
+    ASSERT_EQ(chdir(previous), 0);
+    for (const char *file : {"video.ini", "lang.ini", "controls.ini", "ctype.ini"})
+        EXPECT_TRUE(warning.contains(QString::fromStdString("\n" + user.file("install/user/cfg/") + file + ": ")))
+            << file << warning.toStdString();
+    EXPECT_FALSE(warning.contains("..")) << warning.toStdString();
+}
+
 } // namespace

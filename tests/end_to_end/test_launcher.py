@@ -392,6 +392,40 @@ class LauncherTest(LauncherSession):
         self.assertEqual(os.listdir(elsewhere), [])
         self.assertNotIn("user", os.listdir(self.root))
 
+    def test_a_home_folder_that_is_no_full_path_is_refused(self):
+        """HOME unset, empty or relative: the tool says so and ends with status 1 before it makes
+        anything; a full path starts it, and it names the user folder it chose."""
+        for home in (None, "", "relhome", "absolute"):
+            with self.subTest(home=home):
+                installation = self.install(local_user=False, documents=False,
+                                            root=os.path.join(self.root, "case-%s" % home))
+                elsewhere = os.path.join(installation.root, "elsewhere")
+                os.makedirs(elsewhere)
+                environment = installation.environment
+                if home is None:
+                    del environment["HOME"]
+                elif home != "absolute":
+                    environment["HOME"] = home
+                tool = self.start(cwd=elsewhere)
+                if home == "absolute":
+                    self.wait_dialog(self.wait_launcher(tool))
+                    self.assertIn("user folder %s, from the XDG Documents folder" % installation.user, tool.output())
+                    self.assert_user_tree(installation.user)
+                    continue
+                message = self.screen.wait_window("qptConfigurator")
+                self.assertEqual(self.screen.windows(e2e.LAUNCHER_TITLE), [])
+                # Return until the box takes it: it may arrive before the box has the focus.
+                e2e.wait_until("the tool to end", lambda: self.screen.key(message, "Return", closes=True)
+                               or not tool.running())
+                self.assertEqual(tool.wait(), 1, tool.output())
+                self.assertIn("HOME is %s" % {None: "not set", "": "empty", "relhome": '"relhome"'}[home],
+                              tool.output())
+                self.assertFalse(os.path.exists(os.path.dirname(installation.user)))
+                self.assertFalse(os.path.exists(os.path.join(installation.root, "relhome")))
+                self.assertEqual(os.listdir(elsewhere), [])
+                self.assertEqual(sorted(os.listdir(os.path.dirname(installation.tool))),
+                                 ["libqptsdlinput.so", "qptconfigurator"])
+
     def test_odd_settings_files_start_as_missing_ones(self):
         """localUser.ini and every settings file as a folder, a FIFO without a writer, or a file
         far larger than any settings file: the tool starts as on a first run with none of them."""

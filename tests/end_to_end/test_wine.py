@@ -32,6 +32,12 @@ def windows_path(path):
     return "Z:" + path.replace("/", "\\")
 
 
+def registry_text(text):
+    """Text as Wine's server writes it in a registry file: backslashes doubled, characters past
+    ASCII as \\x and four hex digits."""
+    return "".join("\\\\" if c == "\\" else "\\x%04x" % ord(c) if ord(c) > 127 else c for c in text)
+
+
 class WineTest(LauncherSession):
     def setUp(self):
         super().setUp()
@@ -130,6 +136,167 @@ class WineTest(LauncherSession):
         seen = self.simulator_record(tool)
         self.assert_ran_under_wine_in_the_installation(seen)
         self.assert_read(seen, "local", written)
+
+    # The nine setups of a Wine or Proton user, each with its own home and prefix: the tool writes
+    # where the prefix's registry points, and the simulator reads exactly those bytes.
+
+    def make_prefix(self, prefix, environment, wine=None):
+        """A prefix as Wine makes it at a first start, under this home; its server ends before the
+        test goes on, so that its registry files are written."""
+        environment = dict(environment, WINEPREFIX=prefix)
+        self.prefix = prefix
+        subprocess.run([wine or WINE_LOADER, "wineboot", "--init"], env=environment, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=SIMULATOR_WAIT, check=True)
+        subprocess.run([WINE_SERVER, "-w"], env=environment, timeout=SIMULATOR_WAIT)
+        return os.path.join(prefix, "drive_c", "users", environment.get("USER", "root"))
+
+    def name_documents(self, folder):
+        """The XDG Documents folder named in user-dirs.dirs, which Wine and Qt both read."""
+        installation = self.installation
+        installation.environment["XDG_DOCUMENTS_DIR"] = folder
+        with open(os.path.join(installation.home, ".config", "user-dirs.dirs"), "w") as out:
+            out.write('XDG_DOCUMENTS_DIR="%s"\n' % folder)
+
+    def proton(self):
+        """WINE as a Proton-like wrapper: the prefix below STEAM_COMPAT_DATA_PATH, user steamuser."""
+        script = os.path.join(self.root, "proton")
+        with open(script, "w") as out:
+            out.write('#!/bin/sh\nexport WINEPREFIX="$STEAM_COMPAT_DATA_PATH/pfx" USER=steamuser\n'
+                      'mkdir -p "$WINEPREFIX"\nexec \'%s\' "$@"\n' % WINE_LOADER)
+        os.chmod(script, stat.S_IRWXU)
+        return script
+
+    def run_setup(self, setup, local_user=False, proton=False, origin="the registry of the Wine prefix"):
+        """setup(environment, home) makes the prefix and returns the folder the simulator should
+        read its Documents from; origin begins what the tool says that folder came from."""
+        wine = self.proton() if proton else WINE_LOADER
+        installation = self.install_windows_simulator(wine=wine, local_user=local_user, documents=False)
+        environment = installation.environment
+        if proton:
+            del environment["WINEPREFIX"]
+            environment["STEAM_COMPAT_DATA_PATH"] = os.path.join(self.root, "compatdata", "4711")
+        documents = setup(environment, installation.home)
+        tool = self.start()
+        launcher = self.wait_launcher(tool)
+        dialog = self.wait_dialog(launcher)
+        self.click_dialog(dialog, "butOK")
+        self.screen.wait_gone(dialog)
+        line = [l for l in tool.output().splitlines() if l.startswith("user folder ")][0]
+        user = line[len("user folder "):].split(", from ")[0]
+        written = {name: open(os.path.join(user, "cfg", name), "rb").read() for name in ("video.ini", "controls.ini")}
+        self.click_launcher(launcher, "butOK")
+        self.assertEqual(tool.wait(SIMULATOR_WAIT), 0, tool.output())
+        seen = self.simulator_record(tool)
+        self.assert_ran_under_wine_in_the_installation(seen)
+        if local_user:
+            self.assertIn("from the local folder", line)
+            self.assert_read(seen, "local", written)
+            return
+        self.assertIn("from " + origin, line)
+        self.assertEqual(os.path.realpath(seen["documents_unix"]), os.path.realpath(documents))
+        self.assertEqual(os.path.realpath(user), os.path.realpath(os.path.join(documents, "Quellport")))
+        self.assert_read(seen, "documents", written)
+
+    def default_prefix(self, environment, home):
+        os.makedirs(os.path.join(home, "Documents"))
+        self.make_prefix(self.prefix, environment)
+        return os.path.join(home, "Documents")
+
+    def test_setup_default_prefix_with_documents_there_before(self):
+        self.run_setup(self.default_prefix)
+
+    def test_setup_dot_wine_with_wineprefix_unset(self):
+        def setup(environment, home):
+            del environment["WINEPREFIX"]
+            os.makedirs(os.path.join(home, "Documents"))
+            self.make_prefix(os.path.join(home, ".wine"), environment)
+            return os.path.join(home, "Documents")
+        self.run_setup(setup)
+
+    def test_setup_xdg_documents_dokumente_there_before(self):
+        def setup(environment, home):
+            self.name_documents(os.path.join(home, "Dokumente"))
+            os.makedirs(os.path.join(home, "Dokumente"))
+            self.make_prefix(self.prefix, environment)
+            return os.path.join(home, "Dokumente")
+        self.run_setup(setup)
+
+    def prefix_before_documents(self, environment, home):
+        # Wine links Documents to the home folder itself when there is no Documents folder.
+        self.make_prefix(self.prefix, environment)
+        os.makedirs(os.path.join(home, "Documents"))
+        return home
+
+    def test_setup_prefix_made_before_documents_existed(self):
+        self.run_setup(self.prefix_before_documents)
+
+    def test_setup_prefix_made_before_documents_existed_local_user(self):
+        self.run_setup(self.prefix_before_documents, local_user=True)
+
+    def test_setup_xdg_documents_dokumente_made_after_the_prefix(self):
+        def setup(environment, home):
+            self.name_documents(os.path.join(home, "Dokumente"))
+            self.make_prefix(self.prefix, environment)
+            os.makedirs(os.path.join(home, "Dokumente"))
+            return home
+        self.run_setup(setup)
+
+    def test_setup_documents_a_real_folder_in_the_prefix(self):
+        def setup(environment, home):
+            user = self.make_prefix(self.prefix, environment)
+            os.unlink(os.path.join(user, "Documents"))
+            os.makedirs(os.path.join(user, "Documents"))
+            return os.path.join(user, "Documents")
+        self.run_setup(setup)
+
+    def test_setup_documents_relinked_to_another_folder(self):
+        def setup(environment, home):
+            user = self.make_prefix(self.prefix, environment)
+            other = os.path.join(self.root, "games", "documents")
+            os.makedirs(other)
+            os.unlink(os.path.join(user, "Documents"))
+            os.symlink(other, os.path.join(user, "Documents"))
+            return other
+        self.run_setup(setup)
+
+    def test_setup_documents_redirected_in_the_registry(self):
+        def setup(environment, home):
+            self.make_prefix(self.prefix, environment)
+            other = os.path.join(self.root, "Мои документы")
+            os.makedirs(other)
+            registry = os.path.join(self.prefix, "user.reg")
+            with open(registry, encoding="ascii") as f:
+                text = f.read()
+            fresh = '"Personal"=str(2):"%USERPROFILE%\\\\Documents"'
+            self.assertIn(fresh, text)
+            text = text.replace(fresh, '"Personal"="%s"' % registry_text(windows_path(other)), 1)
+            with open(registry, "w", encoding="ascii") as out:
+                out.write(text)
+            return other
+        self.run_setup(setup)
+
+    def proton_prefix(self, environment, home):
+        os.makedirs(os.path.join(home, "Documents"))
+        user = self.make_prefix(os.path.join(environment["STEAM_COMPAT_DATA_PATH"], "pfx"),
+                                dict(environment, USER="steamuser"), wine=self.proton())
+        # Proton's prefix has a Documents folder of its own, not a link.
+        os.unlink(os.path.join(user, "Documents"))
+        os.makedirs(os.path.join(user, "Documents"))
+        return os.path.join(user, "Documents")
+
+    def test_setup_proton(self):
+        self.run_setup(self.proton_prefix, proton=True)
+
+    def test_setup_proton_first_start(self):
+        """Before the prefix exists the tool writes into the XDG Documents folder, and the prefix
+        the wrapper's Wine makes at the simulator's first start links its Documents there."""
+        def setup(environment, home):
+            self.prefix = os.path.join(environment["STEAM_COMPAT_DATA_PATH"], "pfx")
+            return os.path.join(home, "Documents")
+        self.run_setup(setup, proton=True, origin="the XDG Documents folder (no Wine prefix at")
+
+    def test_setup_proton_local_user(self):
+        self.run_setup(self.proton_prefix, local_user=True, proton=True)
 
     def test_missing_wine_gives_a_message_and_ends(self):
         missing = os.path.join(self.root, "no such wine")

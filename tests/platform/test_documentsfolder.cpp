@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 // SHGetFolderPathA's stand-in: the Documents folder from the source the GUI installs, whole or
-// not at all.
+// not at all; for a Windows program, the one its Wine prefix names.
+#include "platform/accountfolders.h"
 #include "platform/standin.h"
+#include "tests/support/wineprefixfixture.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -57,5 +60,50 @@ TEST(DocumentsFolder, NoBufferIsAnInvalidArgument)
     EXPECT_EQ(SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, nullptr), E_INVALIDARG);
     standin::setDocumentsFolderSource(nullptr);
 }
+
+struct ReaderCase {
+    const char *name;
+    // The first bytes of the program that reads the folder; none is set when null.
+    const char *program;
+    bool prefix;
+    bool fromPrefix;
+    const char *origin;
+};
+
+void PrintTo(const ReaderCase &c, std::ostream *os) { *os << c.name; }
+
+class DocumentsFolderReaders : public testing::TestWithParam<ReaderCase> {
+protected:
+    void TearDown() override
+    {
+        setDocumentsFolderReader("");
+        standin::setDocumentsFolderSource(nullptr);
+        unsetenv("WINEPREFIX");
+    }
+};
+
+TEST_P(DocumentsFolderReaders, GetTheFolderTheyWillSee)
+{
+    const ReaderCase &c = GetParam();
+    WinePrefixFixture prefix;
+    const std::string folder = c.prefix ? prefix.folder() : prefix.temporary().file("no prefix");
+    setenv("WINEPREFIX", folder.c_str(), 1);
+    prefix.temporary().write("qpt.exe", c.program ? c.program : "");
+    setDocumentsFolderReader(c.program ? prefix.temporary().file("qpt.exe") : "");
+    answer = "/home/driver/Documents";
+    standin::setDocumentsFolderSource(documentsFromTest);
+    char path[MAX_PATH];
+    ASSERT_EQ(SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, path), S_OK);
+    EXPECT_EQ(std::string(path), c.fromPrefix ? prefix.folder() + "/drive_c/users/root/Documents" : answer);
+    EXPECT_NE(documentsFolderOrigin().find(c.origin), std::string::npos) << documentsFolderOrigin();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DocumentsFolderReaders,
+    testing::Values(ReaderCase{"NoProgram", nullptr, true, false, "the XDG Documents folder"},
+                    ReaderCase{"Script", "#!/bin/sh\n", true, false, "is no Windows program"},
+                    ReaderCase{"WindowsProgram", "MZ\x90\x00", true, true, "the registry of the Wine prefix"},
+                    ReaderCase{"WindowsProgramBeforeItsPrefix", "MZ\x90\x00", false, false, "no Wine prefix at"}),
+    [](const testing::TestParamInfo<ReaderCase> &info) { return std::string(info.param.name); });
 
 } // namespace
