@@ -2,6 +2,7 @@
 #include "config_dialog/accessiblenames.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -24,6 +25,15 @@ void nameAfter(QWidget *control, const QWidget *caption, const QString &qualifie
     control->setAccessibleName(qualifier.isEmpty() ? text : text + QStringLiteral(", ") + qualifier);
 }
 
+// On Linux a screen reader takes a list's name from its current entry and the label tied to it,
+// and Qt ties only a label of the same parent. A list whose caption sits elsewhere (or that has
+// none) carries it as its description too.
+void nameList(QComboBox *list, const QString &caption)
+{
+    list->setAccessibleName(caption);
+    list->setAccessibleDescription(caption);
+}
+
 // The tab widget's pages are read out under their tab's title.
 void namePages(QTabWidget *tabs)
 {
@@ -33,7 +43,7 @@ void namePages(QTabWidget *tabs)
 
 void nameControllerTab(Ui_FormConfigClass &ui)
 {
-    nameAfter(ui.cmbSteerConfig, ui.label_7);
+    nameList(ui.cmbSteerConfig, ui.label_7->text());
     nameAfter(ui.prgSteerLeft, ui.label_3, QStringLiteral("left"));
     nameAfter(ui.prgSteerRight, ui.label_3, QStringLiteral("right"));
     nameAfter(ui.prgGas, ui.label_4);
@@ -80,16 +90,19 @@ void nameButtonTargets(Ui_FormConfigClass &ui)
         {ui.radKers, nullptr, ui.butCustomKers},
     };
     for (const auto &t : targets) {
-        if (t.heading)
-            t.target->setAccessibleName(t.heading->text() + QLatin1Char(' ') + t.target->text());
-        nameAfter(t.light, t.target, QStringLiteral("light"));
+        QString target = t.target->text();
+        if (t.heading) {
+            target = t.heading->text() + QLatin1Char(' ') + target;
+            t.target->setAccessibleName(target);
+        }
+        t.light->setAccessibleName(target + QStringLiteral(", light"));
     }
 }
 
 void nameCustomControlsTab(Ui_FormConfigClass &ui)
 {
     // The list of game controllers, in the words the Controller tab uses for them.
-    ui.cmbControllers->setAccessibleName(QStringLiteral("Controller / Controllo / Controller"));
+    nameList(ui.cmbControllers, QStringLiteral("Controller / Controllo / Controller"));
     nameAxisRows(ui);
     nameAfter(ui.prgCustomSteer, ui.radSteer);
     nameAfter(ui.numSteerLock, ui.label_8);
