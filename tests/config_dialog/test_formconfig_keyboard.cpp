@@ -228,4 +228,37 @@ TEST_F(DialogKeyboard, CtrlTabShowsTheDisabledCustomControlsPageAsAClickDoes)
     EXPECT_EQ(tabWidget()->currentWidget()->objectName(), QString("tab"));
 }
 
+// Return on a control that is no button presses OK, which saves; a focused button takes Return for
+// itself, as Space.
+TEST_F(DialogKeyboard, ReturnPressesOKUnlessAButtonHasTheFocus)
+{
+    for (const char *focused : {"qt_tabwidget_tabbar", "radEnglish", "cmbResolutions", "numSteerLock"}) {
+        SCOPED_TRACE(focused);
+        std::filesystem::remove(user.file("Quellport/cfg/video.ini"));
+        openActive();
+        auto *tabs = tabWidget();
+        QWidget *w = dialog->findChild<QWidget *>(focused);
+        ASSERT_NE(w, nullptr);
+        for (QWidget *page = w; page; page = page->parentWidget())
+            if (tabs->indexOf(page) >= 0)
+                tabs->setCurrentWidget(page);
+        w->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w, Qt::Key_Return);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_TRUE(cfgExists("video.ini"));
+    }
+
+    openActive();
+    tabWidget()->setCurrentWidget(widget<QWidget>("tab_2"));
+    auto *setMin = widget<QPushButton>("butGasMin");
+    int pressed = 0;
+    QObject::connect(setMin, &QPushButton::clicked, [&pressed] { ++pressed; });
+    setMin->setFocus(Qt::TabFocusReason);
+    std::filesystem::remove(user.file("Quellport/cfg/video.ini"));
+    QTest::keyClick(setMin, Qt::Key_Return);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(cfgExists("video.ini"));
+}
+
 } // namespace
