@@ -25,13 +25,16 @@ void nameAfter(QWidget *control, const QWidget *caption, const QString &qualifie
     control->setAccessibleName(qualifier.isEmpty() ? text : text + QStringLiteral(", ") + qualifier);
 }
 
-// On Linux a screen reader takes a list's name from its current entry and the label tied to it,
-// and Qt ties only a label of the same parent. A list whose caption sits elsewhere (or that has
-// none) carries it as its description too.
+// On Linux and macOS Qt gives a list's current entry as its name, and a screen reader reads the
+// caption from the label tied to it; Qt ties only a label of the same parent. A list whose caption
+// sits elsewhere (or that has none) carries it as its description there. On Windows the name is
+// the caption, and the description would repeat it.
 void nameList(QComboBox *list, const QString &caption)
 {
     list->setAccessibleName(caption);
+#ifdef Q_OS_UNIX
     list->setAccessibleDescription(caption);
+#endif
 }
 
 // The tab widget's pages are read out under their tab's title.
