@@ -5,6 +5,7 @@
 #include <QList>
 #include <QShortcut>
 #include <QTabWidget>
+#include <QWidget>
 
 namespace {
 
@@ -15,6 +16,9 @@ void showEnabledTab(QTabWidget *tabs, int step)
         const int index = ((tabs->currentIndex() + step * i) % count + count) % count;
         if (tabs->isTabEnabled(index)) {
             tabs->setCurrentIndex(index);
+            // The focus that the change moves onto the new page moved by a key: it is drawn as
+            // after Tab, which a shortcut, tried before the key counts as moving the focus, is not.
+            tabs->window()->setAttribute(Qt::WA_KeyboardFocusChange);
             return;
         }
     }

@@ -198,9 +198,13 @@ TEST_P(TabKeys, ChangeTheTabFromAnyControl)
     auto *list = qobject_cast<QComboBox *>(focused);
     const int listIndex = list ? list->currentIndex() : -1;
 
+    // As after a mouse click: the focus is not drawn until a key moves it.
+    dialog->setAttribute(Qt::WA_KeyboardFocusChange, false);
+
     QTest::keyClick(focused, k.key, k.modifiers);
 
     EXPECT_EQ(tabWidget()->currentWidget()->objectName(), QString(k.expected));
+    EXPECT_TRUE(dialog->testAttribute(Qt::WA_KeyboardFocusChange)) << "the focus the key moved is not drawn";
     // The key went to the tab, not to the list it was pressed on.
     if (list) {
         EXPECT_EQ(list->currentIndex(), listIndex);
