@@ -254,6 +254,12 @@ class Desktop:
         release finds no window: then only the press has to arrive."""
         self._run("xdotool", "key", "--window", str(window), *keys, check=not closes)
 
+    def press(self, window, *keys):
+        """Keys pressed on the keyboard, through the X test extension, once the window has the
+        input focus: the events a real keyboard makes, not ones sent to a window."""
+        self._run("xdotool", "windowfocus", "--sync", str(window))
+        self._run("xdotool", "key", "--delay", "30", *keys)
+
     def close_box(self, window):
         """What a window manager sends when the user clicks a window's close box: WM_DELETE_WINDOW
         in a WM_PROTOCOLS client message. Qt answers it with a close event, as it would on a real
