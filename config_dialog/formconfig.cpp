@@ -2,8 +2,10 @@
 // The dialog's construction and teardown, the video and language tabs, and the 50 ms monitor.
 #include "config_dialog/formconfig.h"
 
+#include "config_dialog/accessiblenames.h"
 #include "config_dialog/displaymodelist.h"
 #include "config_dialog/installationpaths.h"
+#include "config_dialog/tabkeys.h"
 #include "controller/ccontroller.h"
 #include "platform/win32.h"
 #include "settings/languagesettingsfile.h"
@@ -77,6 +79,8 @@ FormConfig::FormConfig(QWidget *parent, QString userFolder)
 {
     ui.setupUi(this);
     keepBarTextReadable(ui.prgSteerLeft);
+    nameFormConfigControls(ui);
+    setUpTabKeys(ui.tabWidget);
     this->userFolder = userFolder;
     fillVideoTab();
     loadVideoSettings();

@@ -2,8 +2,11 @@
 #include "platform/qt/dialogfont.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFont>
 #include <QFontDatabase>
+#include <QMetaObject>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <cstdio>
@@ -27,6 +30,32 @@ QString loadFontFile(const char *path)
     return families.isEmpty() ? QString() : families.first();
 }
 
+// A platform theme (qt6ct, for one) sets the font of its own configuration on the application
+// once the event loop runs, and again whenever that configuration changes; its font would cut
+// the captions of the fixed rectangles. Its palette and style are left to it: only the font is
+// put back, after the theme's change is done, so that every widget takes the dialog font again.
+class DialogFontKeeper : public QObject {
+public:
+    DialogFontKeeper(QApplication &application, const QFont &font) : QObject(&application), dialogFont(font) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ApplicationFontChange && watched == parent() && QApplication::font() != dialogFont)
+            QMetaObject::invokeMethod(
+                this, [this] { restore(); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void restore()
+    {
+        if (QApplication::font() != dialogFont)
+            QApplication::setFont(dialogFont);
+    }
+
+    const QFont dialogFont;
+};
+
 } // namespace
 
 bool installDialogFont(QApplication &application)
@@ -46,6 +75,7 @@ bool installDialogFont(QApplication &application)
     // their widgets; set here, the user's font configuration cannot choose it.
     font.setHintingPreference(QFont::PreferVerticalHinting);
     application.setFont(font);
+    application.installEventFilter(new DialogFontKeeper(application, font));
     return true;
 }
 

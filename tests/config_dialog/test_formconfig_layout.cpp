@@ -144,7 +144,7 @@ std::vector<WidgetRow> formTree()
     return rows;
 }
 
-// The order in which the widgets are made, which Qt also takes as the keyboard focus order.
+// The order in which the widgets are made: their order among their parent's children.
 const std::vector<QString> &creationOrder()
 {
     static const std::vector<QString> order = [] {
@@ -232,8 +232,9 @@ TEST_F(FormConfigLayout, DialogIsNamedSizedModalAndTitled)
 {
     EXPECT_EQ(dialog.objectName(), kDialog);
     EXPECT_EQ(dialog.size(), QSize(614, 465));
-    EXPECT_EQ(dialog.minimumSize(), QSize(0, 0));
-    EXPECT_EQ(dialog.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    // A fixed size, as the launcher has: its widgets sit at fixed rectangles.
+    EXPECT_EQ(dialog.minimumSize(), QSize(614, 465));
+    EXPECT_EQ(dialog.maximumSize(), QSize(614, 465));
     EXPECT_TRUE(dialog.isModal());
     EXPECT_EQ(dialog.windowTitle(), QString("Quellport Configurator"));
     // The icon file comes from the compiled-in resources, added for the normal mode only.
@@ -272,7 +273,8 @@ TEST_F(FormConfigLayout, PagesAreAddedInOrderWithTheirTitles)
     }
     EXPECT_EQ(ui.tabWidget->currentIndex(), 0);
     EXPECT_EQ(ui.tabWidget->currentWidget(), ui.tab);
-    EXPECT_EQ(ui.tabWidget->focusPolicy(), Qt::NoFocus);
+    // The tab bar is a Tab stop, where the arrow keys change the tab; a click on it takes no focus.
+    EXPECT_EQ(ui.tabWidget->focusPolicy(), Qt::TabFocus);
 }
 
 TEST_F(FormConfigLayout, EveryWidgetHasItsClassParentRectangleAndText)
@@ -310,18 +312,6 @@ TEST_F(FormConfigLayout, EachParentHoldsExactlyItsWidgetsInCreationOrder)
         ASSERT_NE(holder, nullptr);
         EXPECT_EQ(childWidgetNames(holder), expected);
     }
-}
-
-TEST_F(FormConfigLayout, FocusChainFollowsCreationOrder)
-{
-    const std::set<QString> named(creationOrder().begin(), creationOrder().end());
-    std::vector<QString> chain;
-    for (QWidget *w = dialog.nextInFocusChain(); w != &dialog; w = w->nextInFocusChain()) {
-        ASSERT_LT(chain.size(), 1000u) << "focus chain does not return to the dialog";
-        if (named.count(w->objectName()))
-            chain.push_back(w->objectName());
-    }
-    EXPECT_EQ(chain, creationOrder());
 }
 
 TEST_F(FormConfigLayout, NothingIsPlacedByALayout)

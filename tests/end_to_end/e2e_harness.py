@@ -44,6 +44,22 @@ def wait_until(what, probe, timeout=WAIT):
         time.sleep(POLL)
 
 
+def _first_line(read_end):
+    """The first line a server writes into a pipe to say where it listens, without its line end;
+    None when it closes the pipe first or takes too long. Closes the pipe."""
+    line = b""
+    deadline = time.monotonic() + WAIT
+    while not line.endswith(b"\n"):
+        ready, _, _ = select.select([read_end], [], [], max(deadline - time.monotonic(), 0))
+        chunk = os.read(read_end, 256) if ready else b""
+        if not chunk:
+            os.close(read_end)
+            return None
+        line += chunk
+    os.close(read_end)
+    return line.decode().strip()
+
+
 class XServer:
     """Xvfb on a display number the server picks itself, so parallel tests never collide."""
 
@@ -55,19 +71,11 @@ class XServer:
              "-screen", "0", "%dx%dx%d" % (SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_DEPTH)],
             pass_fds=(write_end,), stdout=self.log, stderr=subprocess.STDOUT)
         os.close(write_end)
-        number = b""
-        deadline = time.monotonic() + WAIT
-        while not number.endswith(b"\n"):
-            remaining = deadline - time.monotonic()
-            ready, _, _ = select.select([read_end], [], [], max(remaining, 0))
-            chunk = os.read(read_end, 16) if ready else b""
-            if not chunk:
-                os.close(read_end)
-                self.stop()
-                raise RuntimeError("Xvfb did not report its display")
-            number += chunk
-        os.close(read_end)
-        self.display = ":" + number.decode().strip()
+        number = _first_line(read_end)
+        if number is None:
+            self.stop()
+            raise RuntimeError("Xvfb did not report its display")
+        self.display = ":" + number
 
     def stop(self):
         if self.process.poll() is None:
@@ -78,6 +86,63 @@ class XServer:
                 self.process.kill()
                 self.process.wait()
         self.log.close()
+
+
+class SessionBus:
+    """A D-Bus session bus of the test's own, in a process session of its own: what the bus starts
+    for its clients (the accessibility bus and its registry) is found by that session and ends with
+    it."""
+
+    def __init__(self, folder, environment):
+        read_end, write_end = os.pipe()
+        self.log = open(os.path.join(folder, "dbus.log"), "wb")
+        self.process = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=%d" % write_end],
+            pass_fds=(write_end,), env=environment, stdin=subprocess.DEVNULL, stdout=self.log,
+            stderr=subprocess.STDOUT, start_new_session=True)
+        os.close(write_end)
+        self.address = _first_line(read_end)
+        if self.address is None:
+            self.stop()
+            raise RuntimeError("dbus-daemon did not report its address")
+
+    def processes(self):
+        """(pid, command) of every process still in the bus's session."""
+        found = []
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open("/proc/%s/stat" % entry) as f:
+                    stat = f.read()
+                with open("/proc/%s/cmdline" % entry, "rb") as f:
+                    command = f.read().replace(b"\0", b" ").decode(errors="replace").strip()
+            except OSError:
+                continue
+            # The session id is the fourth field after the command, which is in parentheses.
+            fields = stat[stat.rindex(")") + 2:].split()
+            if fields[0] != "Z" and int(fields[3]) == self.process.pid:
+                found.append((int(entry), command))
+        return found
+
+    def stop(self):
+        """Ends the bus and returns what of its session was still running a while after it: the
+        processes it started should end with it. Those left are ended here, each by its id."""
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait(WAIT)
+        try:
+            wait_until("the session bus's processes to end", lambda: not self.processes(), timeout=10)
+            left = []
+        except Timeout:
+            left = self.processes()
+            for pid, _ in left:
+                try:
+                    os.kill(pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+        self.log.close()
+        return left
 
 
 class _XClientMessageEvent(ctypes.Structure):
@@ -188,6 +253,12 @@ class Desktop:
         """Keys sent to a window. A key that closes the window does so on its press, so the
         release finds no window: then only the press has to arrive."""
         self._run("xdotool", "key", "--window", str(window), *keys, check=not closes)
+
+    def press(self, window, *keys):
+        """Keys pressed on the keyboard, through the X test extension, once the window has the
+        input focus: the events a real keyboard makes, not ones sent to a window."""
+        self._run("xdotool", "windowfocus", "--sync", str(window))
+        self._run("xdotool", "key", "--delay", "30", *keys)
 
     def close_box(self, window):
         """What a window manager sends when the user clicks a window's close box: WM_DELETE_WINDOW

@@ -6,6 +6,7 @@ process, and the files the dialog writes, byte for byte.
 Run by ctest, one test per process; QPT_TOOL names the binary, QPT_SOURCE_DIR the source tree and
 QPT_SCREENSHOTS the folder that receives a screenshot of every state."""
 
+import json
 import os
 import shutil
 import stat
@@ -43,6 +44,11 @@ def windows_program_headers():
     optional = (0x20B).to_bytes(2, "little") + bytes(0xF0 - 2)
     return dos + b"PE\0\0" + file_header + optional
 
+
+TAB_TITLES = ("Language/Lingua/Sprache", "Video", "Controller", "Custom Controls / Controlli Custom / Custom Control")
+# The roles of what a screen reader reads out as a control or a caption.
+SPOKEN_ROLES = {"push button", "radio button", "check box", "combo box", "spin button", "progress bar", "page tab",
+                "label"}
 
 # A preset as the simulator ships it may hold sections that cfg/controls.ini never gets back.
 STARTER = b"\r\n[STARTER]\r\nJOY=0\r\nBUTTON=2\r\n"
@@ -95,8 +101,8 @@ class LauncherSession(unittest.TestCase):
             self.screen = e2e.Desktop(self.server.display, self.installation.environment, SHOTS)
         return self.screen
 
-    def start(self, platform="xcb", cwd=None, program=None, wrapper=()):
-        environment = dict(self.installation.environment, QT_QPA_PLATFORM=platform)
+    def start(self, platform="xcb", cwd=None, program=None, wrapper=(), extra_environment=None):
+        environment = dict(self.installation.environment, QT_QPA_PLATFORM=platform, **(extra_environment or {}))
         if platform == "xcb":
             environment["DISPLAY"] = self.desktop().display
         tool = e2e.Tool(self.installation, self.root, environment, cwd, program, wrapper)
@@ -132,9 +138,8 @@ class LauncherSession(unittest.TestCase):
 
     def switch_tab(self, dialog, widget_on_page, backwards=False):
         """Moves the dialog's tab widget to its next enabled page, or back to the previous one
-        (from the first page round to the last). Ctrl+Tab reaches the tab widget only from a
-        widget on its current page, and the page change takes the focus away from that page, so
-        each switch starts with a click on a widget of the page shown."""
+        (from the first page round to the last), as a user who has just clicked a widget of the
+        page shown presses Ctrl+Tab there."""
         self.click_dialog(dialog, widget_on_page)
         self.screen.key(dialog, "ctrl+shift+Tab" if backwards else "ctrl+Tab")
 
@@ -534,6 +539,110 @@ class LauncherTest(LauncherSession):
         launcher = self.wait_launcher(tool)
         self.shot("installed")
         self.close_and_expect_exit(tool, launcher, "Exit")
+
+    def test_dialog_cannot_be_resized(self):
+        self.install(confirmed=True)
+        tool = self.start()
+        launcher = self.wait_launcher(tool)
+        self.click_launcher(launcher, "butConfig")
+        dialog = self.wait_dialog(launcher)
+        self.assertEqual(self.screen.geometry(dialog)[2:], (614, 465))
+        self.assertEqual(self.screen.size_hints(dialog), ((614, 465), (614, 465)))
+        self.screen.close_box(dialog)
+        self.screen.wait_gone(dialog)
+        self.close_and_expect_exit(tool, launcher, "Exit")
+
+    def test_keyboard_alone_opens_configures_and_saves(self):
+        """Real key presses only: Shift+Tab from OK to Configure and Return open the dialog; on its
+        tab bar Right twice shows the Controller tab, Tab reaches the preset list, Ctrl+Tab there
+        shows Custom Controls, Tab reaches the steering lock, Up raises it one step, and Return
+        saves."""
+        installation = self.install(confirmed=True)
+        self.seed("ctype.ini", files.ctype_ini("CUSTOM.."))
+        tool = self.start()
+        launcher = self.wait_launcher(tool)
+        self.screen.press(launcher, "shift+Tab", "Return")
+        dialog = self.wait_dialog(launcher)
+        self.screen.press(dialog, "Right", "Right", "Tab", "ctrl+Tab", "Tab", "Up")
+        self.shot("keyboard-lock-raised", dialog)
+        self.screen.press(dialog, "Return")
+        self.screen.wait_gone(dialog)
+        self.assert_settings(files.video_ini(*SCREEN_MODE, fullscreen=False, antialias=0, reflections=False),
+                             "English", dict(files.KEYBOARD, lock=files.KEYBOARD["lock"] + 20), "CUSTOM..")
+        self.close_and_expect_exit(tool, launcher, "Exit")
+
+    def accessibility_tree(self, bus, title):
+        environment = dict(self.installation.environment, DISPLAY=self.screen.display,
+                           DBUS_SESSION_BUS_ADDRESS=bus.address)
+        result = subprocess.run([os.environ.get("QPT_ATSPI_PYTHON", "/usr/bin/python3"), os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                              "atspi_tree.py"), "qptconfigurator", title,
+                                 str(e2e.WAIT)], env=environment, capture_output=True, text=True,
+                                timeout=e2e.WAIT * 2)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return json.loads(result.stdout)
+
+    def test_screen_reader_reads_every_control(self):
+        """The accessibility tree of the running dialog as a screen reader reads it over AT-SPI,
+        on a session bus of the test's own that is ended afterwards with all it started."""
+        installation = self.install(confirmed=True)
+        self.seed("ctype.ini", files.ctype_ini("CUSTOM.."))
+        bus = e2e.SessionBus(self.root, dict(installation.environment, DISPLAY=self.desktop().display))
+        try:
+            tool = self.start(extra_environment={"DBUS_SESSION_BUS_ADDRESS": bus.address, "QT_ACCESSIBILITY": "1",
+                                                 "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
+            launcher = self.wait_launcher(tool)
+            self.click_launcher(launcher, "butConfig")
+            dialog = self.wait_dialog(launcher)
+            nodes = self.accessibility_tree(bus, e2e.DIALOG_TITLE)
+            self.check_accessibility_tree(nodes)
+            self.screen.close_box(dialog)
+            self.screen.wait_gone(dialog)
+            self.close_and_expect_exit(tool, launcher, "Exit")
+        finally:
+            left = bus.stop()
+        self.assertEqual(left, [], "still running after the session bus ended")
+
+    def check_accessibility_tree(self, nodes):
+        dialog = nodes[0]
+        self.assertEqual((dialog["role"], dialog["name"]), ("dialog", e2e.DIALOG_TITLE))
+        self.assertEqual([n["name"] for n in nodes if n["role"] == "page tab"], list(TAB_TITLES))
+
+        # Every control is named, and no two of a kind on one tab share a name.
+        seen = {}
+        for node in nodes:
+            if node["role"] not in SPOKEN_ROLES:
+                continue
+            self.assertNotEqual(node["name"].strip(), "", node)
+            page = next((a for a in node["ancestors"] if a in TAB_TITLES), "window")
+            key = (page, node["role"], node["name"])
+            self.assertNotIn(key, seen, "two controls share a name")
+            seen[key] = node
+
+        def named(role, page):
+            return {name for (p, r, name) in seen if (p, r) == (page, role)}
+
+        custom = TAB_TITLES[3]
+        axes = ["Axis X", "Axis Y", "Axis Z", "Axis RX", "Axis RY", "Axis RZ", "Slider 0", "Slider 1"]
+        self.assertLessEqual(set(axes), named("progress bar", custom))
+        self.assertLessEqual({"select " + axis for axis in axes}, named("push button", custom))
+        self.assertLessEqual({"Gear / Cambio / Gang +, light", "DRS, light", "KERS, light"},
+                             named("push button", custom))
+        self.assertLessEqual({"Steer / Sterzo / Lenkung, left", "Steer / Sterzo / Lenkung, right",
+                              "Throttle / Acceleratore / Gaspedal"}, named("progress bar", TAB_TITLES[2]))
+
+        # The labels tied to the lists and the lock, which a screen reader reads with them.
+        def one(role, **match):
+            found = [n for n in nodes if n["role"] == role and all(n[k] == v for k, v in match.items())]
+            self.assertEqual(len(found), 1, (role, match))
+            return found[0]
+
+        self.assertEqual(one("combo box", labelled_by=["Resolution / Risoluzione / Auflösung"])["ancestors"][-1],
+                         TAB_TITLES[1])
+        one("combo box", labelled_by=["Antialias"])
+        one("spin button", name="lock / gradi di rotazione / Lenkwinkel",
+            labelled_by=["lock / gradi di rotazione / Lenkwinkel"])
+        one("combo box", description="Select a controller / Seleziona un controllo / Controller auswählen")
+        one("combo box", description="Controller / Controllo / Controller")
 
     def test_screenshots_for_the_readme(self):
         # docs/launcher.png and docs/custom-controls.png are these two, copied from QPT_SCREENSHOTS.

@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: MIT
+#include "config_dialog/accessiblenames.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QString>
+
+namespace {
+
+QString captionOf(const QWidget *widget)
+{
+    if (auto *label = qobject_cast<const QLabel *>(widget))
+        return label->text();
+    if (auto *button = qobject_cast<const QAbstractButton *>(widget))
+        return button->text();
+    return widget->accessibleName();
+}
+
+void nameAfter(QWidget *control, const QWidget *caption, const QString &qualifier = QString())
+{
+    const QString text = captionOf(caption);
+    control->setAccessibleName(qualifier.isEmpty() ? text : text + QStringLiteral(", ") + qualifier);
+}
+
+// On Linux and macOS Qt gives a list's current entry as its name, and a screen reader reads the
+// caption from the label tied to it; Qt ties only a label of the same parent. A list whose caption
+// sits elsewhere (or that has none) carries it as its description there. On Windows the name is
+// the caption, and the description would repeat it.
+void nameList(QComboBox *list, const QString &caption)
+{
+    list->setAccessibleName(caption);
+#ifdef Q_OS_UNIX
+    list->setAccessibleDescription(caption);
+#endif
+}
+
+// The tab widget's pages are read out under their tab's title.
+void namePages(QTabWidget *tabs)
+{
+    for (int i = 0; i < tabs->count(); ++i)
+        tabs->widget(i)->setAccessibleName(tabs->tabText(i));
+}
+
+void nameControllerTab(Ui_FormConfigClass &ui)
+{
+    nameList(ui.cmbSteerConfig, ui.label_7->text());
+    nameAfter(ui.prgSteerLeft, ui.label_3, QStringLiteral("left"));
+    nameAfter(ui.prgSteerRight, ui.label_3, QStringLiteral("right"));
+    nameAfter(ui.prgGas, ui.label_4);
+    nameAfter(ui.prgBrake, ui.label_5);
+    nameAfter(ui.prgGearDn, ui.label_6, QStringLiteral("down"));
+    nameAfter(ui.prgGearUp, ui.label_6, QStringLiteral("up"));
+    nameAfter(ui.prgDRS, ui.label_11);
+    nameAfter(ui.prgKers, ui.label_12);
+}
+
+// Each axis bar by the axis it shows, and the "select" button beside it by the axis it assigns.
+void nameAxisRows(Ui_FormConfigClass &ui)
+{
+    const struct {
+        QProgressBar *bar;
+        QPushButton *select;
+        const char *axis;
+    } rows[] = {
+        {ui.prgAxisX, ui.butAssignX, "Axis X"},     {ui.prgAxisY, ui.butAssignY, "Axis Y"},
+        {ui.prgAxisZ, ui.butAssignZ, "Axis Z"},     {ui.prgAxisRX, ui.butAssignRX, "Axis RX"},
+        {ui.prgAxisRY, ui.butAssignRY, "Axis RY"},  {ui.prgAxisRZ, ui.butAssignRZ, "Axis RZ"},
+        {ui.prgAxisS0, ui.butAssignS0, "Slider 0"}, {ui.prgAxisS1, ui.butAssignS1, "Slider 1"},
+    };
+    for (const auto &row : rows) {
+        row.bar->setAccessibleName(QLatin1String(row.axis));
+        row.select->setAccessibleName(row.select->text() + QLatin1Char(' ') + QLatin1String(row.axis));
+    }
+}
+
+// The "+" and "-" targets by the heading above them, and each action light by the target it
+// lights for.
+void nameButtonTargets(Ui_FormConfigClass &ui)
+{
+    const struct {
+        QAbstractButton *target;
+        const QLabel *heading;
+        QPushButton *light;
+    } targets[] = {
+        {ui.radGearUP, ui.label_9, ui.butCustomGearUP},
+        {ui.radGearDN, ui.label_9, ui.butCustomGearDN},
+        {ui.radBrakeBalanceUP, ui.label_10, ui.butCustomBB_UP},
+        {ui.radBrakeBalanceDN, ui.label_10, ui.butCustomBB_DN},
+        {ui.radDRS, nullptr, ui.butCustomDRS},
+        {ui.radKers, nullptr, ui.butCustomKers},
+    };
+    for (const auto &t : targets) {
+        QString target = t.target->text();
+        if (t.heading) {
+            target = t.heading->text() + QLatin1Char(' ') + target;
+            t.target->setAccessibleName(target);
+        }
+        t.light->setAccessibleName(target + QStringLiteral(", light"));
+    }
+}
+
+void nameCustomControlsTab(Ui_FormConfigClass &ui)
+{
+    // The list of game controllers, in the words the Controller tab uses for them.
+    nameList(ui.cmbControllers, QStringLiteral("Controller / Controllo / Controller"));
+    nameAxisRows(ui);
+    nameAfter(ui.prgCustomSteer, ui.radSteer);
+    nameAfter(ui.numSteerLock, ui.label_8);
+    nameAfter(ui.prgCustomGas, ui.radGas);
+    nameAfter(ui.butGasMin, ui.butGasMin, ui.radGas->text());
+    nameAfter(ui.butGasMax, ui.butGasMax, ui.radGas->text());
+    nameAfter(ui.prgCustomBrake, ui.radBrake);
+    nameAfter(ui.butBrakeMin, ui.butBrakeMin, ui.radBrake->text());
+    nameAfter(ui.butBrakeMax, ui.butBrakeMax, ui.radBrake->text());
+    nameButtonTargets(ui);
+}
+
+} // namespace
+
+void nameFormConfigControls(Ui_FormConfigClass &ui)
+{
+    namePages(ui.tabWidget);
+    nameAfter(ui.cmbResolutions, ui.label);
+    nameAfter(ui.cmbAntialias, ui.label_2);
+    nameControllerTab(ui);
+    nameCustomControlsTab(ui);
+}
