@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "config_dialog/accessiblenames.h"
 
+#include "controller/ccontroller.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QString>
+#include <utility>
 
 namespace {
 
@@ -76,29 +79,29 @@ void nameAxisRows(Ui_FormConfigClass &ui)
     }
 }
 
-// The "+" and "-" targets by the heading above them, and each action light by the target it
-// lights for.
-void nameButtonTargets(Ui_FormConfigClass &ui)
+// The "+" and "-" targets by the heading above them.
+void nameTargetsAfterHeadings(Ui_FormConfigClass &ui)
 {
-    const struct {
-        QAbstractButton *target;
-        const QLabel *heading;
-        QPushButton *light;
-    } targets[] = {
-        {ui.radGearUP, ui.label_9, ui.butCustomGearUP},
-        {ui.radGearDN, ui.label_9, ui.butCustomGearDN},
-        {ui.radBrakeBalanceUP, ui.label_10, ui.butCustomBB_UP},
-        {ui.radBrakeBalanceDN, ui.label_10, ui.butCustomBB_DN},
-        {ui.radDRS, nullptr, ui.butCustomDRS},
-        {ui.radKers, nullptr, ui.butCustomKers},
+    const std::pair<QAbstractButton *, const QLabel *> targets[] = {
+        {ui.radGearUP, ui.label_9},
+        {ui.radGearDN, ui.label_9},
+        {ui.radBrakeBalanceUP, ui.label_10},
+        {ui.radBrakeBalanceDN, ui.label_10},
     };
-    for (const auto &t : targets) {
-        QString target = t.target->text();
-        if (t.heading) {
-            target = t.heading->text() + QLatin1Char(' ') + target;
-            t.target->setAccessibleName(target);
-        }
-        t.light->setAccessibleName(target + QStringLiteral(", light"));
+    for (const auto &[target, heading] : targets)
+        target->setAccessibleName(heading->text() + QLatin1Char(' ') + target->text());
+}
+
+// Each action light of the controller model's table by the target it lights for.
+void nameActionLights(QWidget *dialog)
+{
+    for (const DrivingAction &action : drivingActions) {
+        auto *light = action.light ? dialog->findChild<QPushButton *>(QLatin1String(action.light)) : nullptr;
+        auto *target = action.radio ? dialog->findChild<QAbstractButton *>(QLatin1String(action.radio)) : nullptr;
+        if (!light || !target)
+            continue;
+        const QString name = target->accessibleName().isEmpty() ? target->text() : target->accessibleName();
+        light->setAccessibleName(name + QStringLiteral(", light"));
     }
 }
 
@@ -115,7 +118,8 @@ void nameCustomControlsTab(Ui_FormConfigClass &ui)
     nameAfter(ui.prgCustomBrake, ui.radBrake);
     nameAfter(ui.butBrakeMin, ui.butBrakeMin, ui.radBrake->text());
     nameAfter(ui.butBrakeMax, ui.butBrakeMax, ui.radBrake->text());
-    nameButtonTargets(ui);
+    nameTargetsAfterHeadings(ui);
+    nameActionLights(ui.tabWidget->window());
 }
 
 } // namespace

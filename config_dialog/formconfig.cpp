@@ -97,6 +97,7 @@ FormConfig::FormConfig(QWidget *parent, QString userFolder)
     for (int n = 0; n < 24; ++n)
         buttonRow[n] = findChild<QPushButton *>(QStringLiteral("butButton%1").arg(n));
     findActionWidgets();
+    connectTargetPrompts();
 }
 
 FormConfig::~FormConfig()

@@ -78,11 +78,6 @@ private slots:
     void on_radBrake_clicked();
     void on_radGearDN_clicked();
     void on_radGearUP_clicked();
-    // The other button targets prompt as the gear targets do.
-    void on_radBrakeBalanceUP_clicked();
-    void on_radBrakeBalanceDN_clicked();
-    void on_radDRS_clicked();
-    void on_radKers_clicked();
     // While "CUSTOM.." is chosen, the user's lock is the one that is saved.
     void on_numSteerLock_valueChanged(int value);
 
@@ -107,6 +102,7 @@ private:
         QPushButton *light;
     };
     void findActionWidgets();
+    void connectTargetPrompts();
     void showReadout(const ActionWidgets &widgets, float value);
 
     void assignAxis(int axis);

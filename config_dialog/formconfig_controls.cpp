@@ -9,6 +9,7 @@
 #include "settings/controltypefile.h"
 
 #include <QRadioButton>
+#include <QSet>
 #include <QSignalBlocker>
 #include <algorithm>
 #include <cstdio>
@@ -194,6 +195,23 @@ void FormConfig::calibrate(bool throttlePedal, bool setMax)
     (setMax ? pedal.max : pedal.min) = joystick->getAxis(pedal.input);
 }
 
+// Every target prompts for what it assigns, an axis or a button. The first targets have slots named
+// after them; a target of the actions' table without one is connected here.
+void FormConfig::connectTargetPrompts()
+{
+    QSet<QRadioButton *> connected;
+    for (const ActionWidgets &widgets : actionWidgets) {
+        QRadioButton *radio = widgets.radio;
+        if (!radio || connected.contains(radio) ||
+            metaObject()->indexOfSlot(("on_" + radio->objectName().toLatin1() + "_clicked()").constData()) >= 0)
+            continue;
+        connected.insert(radio);
+        const bool button = widgets.action->kind == DrivingAction::Button;
+        connect(radio, &QRadioButton::clicked, this,
+                button ? &FormConfig::showButtonPrompt : &FormConfig::showAxisPrompt);
+    }
+}
+
 void FormConfig::showAxisPrompt()
 {
     ui.labCustomStatusITA->setText("Clicca sul pulsante select per selezionare uno degli assi sulla destra");
@@ -274,7 +292,3 @@ void FormConfig::on_radSteer_clicked() { showAxisPrompt(); }
 void FormConfig::on_radBrake_clicked() { showAxisPrompt(); }
 void FormConfig::on_radGearDN_clicked() { showButtonPrompt(); }
 void FormConfig::on_radGearUP_clicked() { showButtonPrompt(); }
-void FormConfig::on_radBrakeBalanceUP_clicked() { showButtonPrompt(); }
-void FormConfig::on_radBrakeBalanceDN_clicked() { showButtonPrompt(); }
-void FormConfig::on_radDRS_clicked() { showButtonPrompt(); }
-void FormConfig::on_radKers_clicked() { showButtonPrompt(); }

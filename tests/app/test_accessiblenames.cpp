@@ -2,12 +2,14 @@
 // What a screen reader is told of every widget of the launcher and of the dialog: the name Qt's
 // accessibility gives it, its role, and the label tied to it.
 #include "app/qptconfigurator.h"
+#include "controller/ccontroller.h"
 #include "tests/support/dialogfixture.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
@@ -68,6 +70,15 @@ std::vector<QWidget *> formWidgets(const QWidget *window)
             widgets.push_back(w);
     }
     return widgets;
+}
+
+std::vector<QString> objectNames(const std::vector<QWidget *> &widgets)
+{
+    std::vector<QString> names;
+    for (const QWidget *w : widgets)
+        names.push_back(w->objectName());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 QString captionOf(const QWidget *w)
@@ -166,7 +177,15 @@ protected:
 TEST_P(AccessibleNames, EveryWidgetHasAName)
 {
     const std::vector<QWidget *> widgets = formWidgets(window());
-    EXPECT_EQ(widgets.size(), GetParam().dialog ? 103u : 4u);
+    if (GetParam().dialog) {
+        // Every widget of the dialog's form, as its layout class makes them, and no other.
+        QDialog form;
+        Ui_FormConfigClass ui;
+        ui.setupUi(&form);
+        EXPECT_EQ(objectNames(widgets), objectNames(formWidgets(&form)));
+    } else {
+        EXPECT_EQ(widgets.size(), 4u);
+    }
     for (QWidget *w : widgets) {
         EXPECT_FALSE(accessibleName(w).trimmed().isEmpty()) << w->objectName().toStdString();
     }
@@ -245,6 +264,25 @@ TEST_F(DialogAccessibility, LabelsAreTiedToTheControlsTheyName)
             ASSERT_NE(label, nullptr) << c.caption;
             EXPECT_EQ(label->buddy(), shown->findChild<QWidget *>(c.control)) << c.caption;
         }
+}
+
+// Each action light of the controller model's table is named after the target it lights for.
+TEST_F(DialogAccessibility, EveryActionLightIsNamedAfterItsTarget)
+{
+    QWidget *shown = &open();
+    int lights = 0;
+    for (const DrivingAction &action : drivingActions) {
+        if (!action.light)
+            continue;
+        SCOPED_TRACE(action.section);
+        ++lights;
+        QWidget *light = shown->findChild<QWidget *>(action.light);
+        QWidget *target = action.radio ? shown->findChild<QWidget *>(action.radio) : nullptr;
+        ASSERT_NE(light, nullptr);
+        ASSERT_NE(target, nullptr) << "a light without a target";
+        EXPECT_EQ(accessibleName(light), accessibleName(target) + ", light");
+    }
+    EXPECT_GT(lights, 0);
 }
 
 TEST_F(DialogAccessibility, TabsAndPagesAreNamedByTheirTitles)

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The dialog works from the controller model's table of driving actions: every row's widgets are
-// on the form, every assignment target binds the rows it stands for, and every light and bar of a
-// button action follows its readout. An action added to the table is tested here with the others.
+// on the form, every assignment target binds the rows it stands for and prompts for their kind, and
+// every light and bar of a button action follows its readout. An action added to the table is
+// tested here with the others.
 #include "controller/ccontroller.h"
 #include "tests/support/joystickdialogfixture.h"
 #include "tests/support/virtualjoystick.h"
 
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -84,6 +86,23 @@ TEST_F(DialogActions, EveryTargetBindsItsActionsAndNoOthers)
                 EXPECT_EQ(binding.input, before[i].input) << action.section;
             }
         }
+    }
+}
+
+// Each target, chosen, asks for what it assigns: a button for a button action, else an axis.
+TEST_F(DialogActions, EveryTargetPromptsForWhatItAssigns)
+{
+    const QString axisPrompt = "Use select button to assign one of the axis on the right";
+    const QString buttonPrompt = "Click on one of the 24 buttons on the bottom right to assign the control";
+    open();
+    auto *status = widget<QLabel>("labCustomStatusENG");
+    for (const DrivingAction &action : drivingActions) {
+        if (!action.radio)
+            continue;
+        SCOPED_TRACE(action.section);
+        status->clear();
+        click(action.radio);
+        EXPECT_EQ(status->text(), action.kind == DrivingAction::Button ? buttonPrompt : axisPrompt);
     }
 }
 

@@ -81,27 +81,8 @@ TEST_F(ControlsTab, OneAssignmentEndToEnd)
     EXPECT_FALSE(dialog->isVisible());
     // The keyboard preset was loaded at the start; its values remain where nothing was assigned, but
     // the assignment made the joystick the source.
-    const std::vector<std::string> button0 = {"0", "0"};
-    const std::vector<std::string> noPedal = {"0", "0", "0.000000", "0.000000"};
     EXPECT_EQ(cfg("controls.ini"),
-              goldenFile(
-                  "controls.ini",
-                  goldenValuesInOrder("controls.ini", {{"CONFIG", {"-1"}},
-                                                       {"CONTROLLERS", {"CON0=Wheel\r\nCON1=Pedals\r\n"}},
-                                                       {"STEER", {"0", "0", "0", "1.000000", "1.000000", "540.000000"}},
-                                                       {"THROTTLE", {"1", "2", "-1.000000", "1.000000"}},
-                                                       {"BRAKES", noPedal},
-                                                       {"CLUTCH", noPedal},
-                                                       {"CBUTTON", {"0", "0", "0"}},
-                                                       {"BALANCEUP", button0},
-                                                       {"BALANCEDN", button0},
-                                                       {"GEARUP", button0},
-                                                       {"GEARDN", button0},
-                                                       {"PADDLEUP", button0},
-                                                       {"PADDLEDN", button0},
-                                                       {"GLANCE", {"0", "0", "0", "0", "0"}},
-                                                       {"DRS", button0},
-                                                       {"KERS", button0}})));
+              goldenFile("controls.ini", "assigned", {{"CONTROLLERS", "CON0=Wheel\r\nCON1=Pedals\r\n"}}));
     EXPECT_EQ(cfg("ctype.ini"), goldenFile("ctype.ini", {{"CONFIG.FILE", "CUSTOM.."}}));
 }
 

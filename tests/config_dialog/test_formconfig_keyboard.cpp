@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The dialog from the keyboard: the Tab order of every tab against the layout's reading order,
 // which controls take no focus, and the keys that change the tab from any control.
+#include "controller/ccontroller.h"
 #include "tests/support/dialogfixture.h"
 
 #include <QApplication>
@@ -149,9 +150,10 @@ TEST_F(DialogKeyboard, TheTabBarIsTheFirstStop)
 TEST_F(DialogKeyboard, ControlsThatDoNothingTakeNoFocus)
 {
     open();
-    for (const char *light :
-         {"butCustomGearUP", "butCustomGearDN", "butCustomBB_UP", "butCustomBB_DN", "butCustomDRS", "butCustomKers"})
-        EXPECT_EQ(widget<QPushButton>(light)->focusPolicy(), Qt::NoFocus) << light;
+    for (const DrivingAction &action : drivingActions)
+        if (action.light) {
+            EXPECT_EQ(widget<QPushButton>(action.light)->focusPolicy(), Qt::NoFocus) << action.light;
+        }
     for (const QProgressBar *bar : dialog->findChildren<QProgressBar *>())
         EXPECT_EQ(bar->focusPolicy(), Qt::NoFocus) << bar->objectName().toStdString();
     for (const QLabel *label : dialog->findChildren<QLabel *>())

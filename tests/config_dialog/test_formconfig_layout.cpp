@@ -443,7 +443,7 @@ TEST_F(FormConfigLayout, ActionRadioButtonsExcludeEachOtherButNotTheLanguage)
     EXPECT_TRUE(ui.radGerman->isChecked());
     EXPECT_FALSE(ui.radEnglish->isChecked());
     EXPECT_FALSE(ui.radItaliano->isChecked());
-    EXPECT_TRUE(ui.radKers->isChecked());
+    EXPECT_TRUE(actions.back()->isChecked());
 }
 
 TEST_F(FormConfigLayout, Button15ReadsSixteenFourthFromTheLeftOfTheBottomRow)

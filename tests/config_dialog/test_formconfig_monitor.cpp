@@ -209,9 +209,10 @@ TEST_F(Monitor, NoJoystickLeavesTheAxisBarsAndTheButtonRowAlone)
         EXPECT_EQ(bar(axis), 0) << axis;
     for (int n = 0; n < 24; ++n)
         EXPECT_EQ(style(("butButton" + std::to_string(n)).c_str()), QString()) << n;
-    for (const char *action :
-         {"butCustomGearUP", "butCustomGearDN", "butCustomBB_UP", "butCustomBB_DN", "butCustomDRS", "butCustomKers"})
-        EXPECT_EQ(style(action), grey) << action;
+    for (const DrivingAction &action : drivingActions)
+        if (action.light) {
+            EXPECT_EQ(style(action.light), grey) << action.light;
+        }
 }
 
 TEST_F(Monitor, AnUnpluggedDeviceReadsCentredAndReadsAgainWhenBack)

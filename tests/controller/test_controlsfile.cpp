@@ -11,46 +11,9 @@
 
 namespace {
 
-std::string goldenControls(const GoldenSections &sections)
-{
-    return goldenFile("controls.ini", goldenValuesInOrder("controls.ini", sections));
-}
-
-// A model as construction leaves it, with no joystick.
-const GoldenSections freshModel = {{"CONFIG", {"-1"}},
-                                   {"CONTROLLERS", {""}},
-                                   {"STEER", {"0", "0", "0", "1.000000", "1.000000", "900.000000"}},
-                                   {"THROTTLE", {"0", "0", "0.000000", "0.000000"}},
-                                   {"BRAKES", {"0", "0", "0.000000", "0.000000"}},
-                                   {"CLUTCH", {"0", "0", "0.000000", "0.000000"}},
-                                   {"CBUTTON", {"0", "-1", "0"}},
-                                   {"BALANCEUP", {"0", "-1"}},
-                                   {"BALANCEDN", {"0", "-1"}},
-                                   {"GEARUP", {"0", "0"}},
-                                   {"GEARDN", {"0", "0"}},
-                                   {"PADDLEUP", {"0", "-1"}},
-                                   {"PADDLEDN", {"0", "-1"}},
-                                   {"GLANCE", {"0", "0", "0", "0", "0"}},
-                                   {"DRS", {"0", "-1"}},
-                                   {"KERS", {"0", "-1"}}};
-
-// The model of fillDistinctive below.
-const GoldenSections distinctiveModel = {{"CONFIG", {"2"}},
-                                         {"CONTROLLERS", {""}},
-                                         {"STEER", {"1", "3", "1", "0.750000", "0.500000", "540.500000"}},
-                                         {"THROTTLE", {"2", "4", "-0.250000", "0.875000"}},
-                                         {"BRAKES", {"1", "5", "0.200000", "-0.800000"}},
-                                         {"CLUTCH", {"3", "6", "0.125000", "0.625000"}},
-                                         {"CBUTTON", {"2", "17", "1"}},
-                                         {"BALANCEUP", {"1", "11"}},
-                                         {"BALANCEDN", {"1", "12"}},
-                                         {"GEARUP", {"0", "5"}},
-                                         {"GEARDN", {"0", "4"}},
-                                         {"PADDLEUP", {"2", "9"}},
-                                         {"PADDLEDN", {"2", "8"}},
-                                         {"GLANCE", {"3", "4", "21", "22", "1"}},
-                                         {"DRS", {"1", "14"}},
-                                         {"KERS", {"1", "15"}}};
+// The controls file of a model of tests/golden/controls.values, with no joystick: "fresh" is a
+// model as construction leaves it, "distinctive" the model of fillDistinctive below.
+std::string goldenControls(const char *model) { return goldenFile("controls.ini", model, {{"CONTROLLERS", ""}}); }
 
 void expectBinding(const ControlBinding &b, int joy, int input, float min = 0.0f, float max = 0.0f)
 {
@@ -103,7 +66,7 @@ TEST(ControlsFile, RoundTripThroughTheGoldenFile)
 
     ASSERT_TRUE(written.writeControls(folder.file("controls.ini")));
     const std::string bytes = folder.read("controls.ini");
-    EXPECT_EQ(bytes, goldenControls(distinctiveModel));
+    EXPECT_EQ(bytes, goldenControls("distinctive"));
     for (const char *presetOnly : {"[STARTER]", "[VIRTUALNEXT]", "[VIRTUALACTION]"})
         EXPECT_EQ(bytes.find(presetOnly), std::string::npos) << presetOnly;
     // Writing leaves the model as it was.
@@ -187,7 +150,7 @@ TEST(ControlsFile, FreshModelWritesItsStartValues)
     CController c;
     c.setJoystickManager(&manager);
     ASSERT_TRUE(c.writeControls(folder.file("controls.ini")));
-    EXPECT_EQ(folder.read("controls.ini"), goldenControls(freshModel));
+    EXPECT_EQ(folder.read("controls.ini"), goldenControls("fresh"));
 }
 
 // A preset as people write them by hand: keys out of order, LF line ends, a missing section,
@@ -424,13 +387,13 @@ TEST(ControlsFile, WriteFailureIsReportedAndKeepsTheOldFile)
     EXPECT_FALSE(c.writeControls(folder.file("cfg/controls.ini")));
     ASSERT_TRUE(c.writeControls(folder.file("cfg/other.ini"), &error)) << error;
     EXPECT_TRUE(error.empty()) << "a success clears the last failure";
-    EXPECT_EQ(folder.read("cfg/other.ini"), goldenControls(freshModel));
+    EXPECT_EQ(folder.read("cfg/other.ini"), goldenControls("fresh"));
 }
 
 TEST(ControlsFile, ReadingKeepsTheRunningState)
 {
     TempFolder folder;
-    folder.write("c.ini", goldenControls(distinctiveModel));
+    folder.write("c.ini", goldenControls("distinctive"));
     CController c;
     c.kbThrottle = 0.5f;
     c.kbBrake = 0.25f;

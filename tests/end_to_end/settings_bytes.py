@@ -37,47 +37,33 @@ def ctype_ini(preset):
     return golden("ctype.ini", {"CONFIG.FILE": preset})
 
 
-def _section(values, section, keys, texts):
-    for key, text in zip(keys, texts):
-        values["%s.%s" % (section, key)] = text
+def golden_model(name, model):
+    """One model of the golden file `name`'s values file (NAME.values beside NAME.ini, which the
+    C++ tests read too: a line per {NAME}, a column per model), as texts by name."""
+    values_name = os.path.splitext(name)[0] + ".values"
+    with open(os.path.join(GOLDEN, values_name), encoding="latin-1") as f:
+        lines = [line.split() for line in f if line.split() and not line.startswith("#")]
+    models, rows = lines[0], lines[1:]
+    if model not in models[1:]:
+        raise KeyError("%s has no model %s" % (values_name, model))
+    column = models.index(model)
+    values = {}
+    for row in rows:
+        if len(row) != len(models) or row[0] in values:
+            raise ValueError("%s: the line of %s" % (values_name, row[0]))
+        values[row[0]] = row[column]
+    return values
 
 
 def controls_ini(model, joystick_names=()):
-    """The controls file as the tool writes it from a model; also the text of a preset that holds
-    that model, since presets and cfg/controls.ini share one format. Values are chosen so that
-    reading and writing them back is exact (whole steering locks, floats that binary holds)."""
-    values = {"CONFIG.TYPE": "%d" % model["type"],
-              "CONTROLLERS": "".join("CON%d=%s\r\n" % (i, name) for i, name in enumerate(joystick_names))}
-    joy, axis = model["steer"]
-    _section(values, "STEER", ("JOY", "AXLE", "FF", "SCALE", "FACTOR", "LOCK"),
-             ("%d" % joy, "%d" % axis, "%d" % (1 if model["ff"] else 0), "%f" % model["scale"],
-              "%f" % model["factor"], "%f" % model["lock"]))
-    for section in ("THROTTLE", "BRAKES", "CLUTCH"):
-        joy, axis, low, high = model[section.lower()]
-        _section(values, section, ("JOY", "AXLE", "MIN", "MAX"), ("%d" % joy, "%d" % axis, "%f" % low, "%f" % high))
-    joy, button = model["cbutton"]
-    _section(values, "CBUTTON", ("JOY", "BUTTON", "USE"), ("%d" % joy, "%d" % button, "0"))
-    for section in ("BALANCEUP", "BALANCEDN", "GEARUP", "GEARDN", "PADDLEUP", "PADDLEDN", "DRS", "KERS"):
-        joy, button = model[section.lower()]
-        _section(values, section, ("JOY", "BUTTON"), ("%d" % joy, "%d" % button))
-    _section(values, "GLANCE", ("JOYLEFT", "JOYRIGHT", "BUTTONLEFT", "BUTTONRIGHT", "WINDOW"),
-             ["%d" % v for v in model["glance"]])
+    """The controls file as the tool writes it from a model (texts by name, as golden_model gives
+    them); also the text of a preset that holds that model, since presets and cfg/controls.ini share
+    one format. The models' values are chosen so that reading and writing them back is exact (whole
+    steering locks, floats that binary holds)."""
+    values = dict(model, CONTROLLERS="".join("CON%d=%s\r\n" % (i, name) for i, name in enumerate(joystick_names)))
     return golden("controls.ini", values)
 
 
 # Two presets as a simulator ships them: the first keyboard configuration, and a wheel with pedals.
-KEYBOARD = {
-    "type": 0, "steer": (-1, 0), "ff": False, "scale": 1.0, "factor": 0.5, "lock": 400,
-    "throttle": (-1, 1, 0.0, 1.0), "brakes": (-1, 2, 0.0, 1.0), "clutch": (-1, 3, 0.0, 1.0),
-    "cbutton": (-1, 7), "balanceup": (-1, 8), "balancedn": (-1, 9), "gearup": (-1, 4),
-    "geardn": (-1, 5), "paddleup": (-1, 10), "paddledn": (-1, 11), "glance": (0, 0, 12, 13, 1),
-    "drs": (-1, 14), "kers": (-1, 15),
-}
-
-WHEEL = {
-    "type": -1, "steer": (0, 0), "ff": True, "scale": 0.75, "factor": 0.25, "lock": 900,
-    "throttle": (0, 2, -1.0, 1.0), "brakes": (0, 5, 1.0, -1.0), "clutch": (1, 6, -0.5, 0.5),
-    "cbutton": (0, 3), "balanceup": (0, 6), "balancedn": (0, 7), "gearup": (0, 4),
-    "geardn": (0, 5), "paddleup": (0, 1), "paddledn": (0, 0), "glance": (1, 1, 8, 9, 0),
-    "drs": (0, 10), "kers": (0, 11),
-}
+KEYBOARD = golden_model("controls.ini", "keyboard")
+WHEEL = golden_model("controls.ini", "wheel")

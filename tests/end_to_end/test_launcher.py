@@ -567,8 +567,9 @@ class LauncherTest(LauncherSession):
         self.shot("keyboard-lock-raised", dialog)
         self.screen.press(dialog, "Return")
         self.screen.wait_gone(dialog)
+        raised = dict(files.KEYBOARD, **{"STEER.LOCK": "%f" % (float(files.KEYBOARD["STEER.LOCK"]) + 20)})
         self.assert_settings(files.video_ini(*SCREEN_MODE, fullscreen=False, antialias=0, reflections=False),
-                             "English", dict(files.KEYBOARD, lock=files.KEYBOARD["lock"] + 20), "CUSTOM..")
+                             "English", raised, "CUSTOM..")
         self.close_and_expect_exit(tool, launcher, "Exit")
 
     def accessibility_tree(self, bus, title):

@@ -4,7 +4,9 @@
 #include "tests/support/tempfolder.h"
 
 #include <algorithm>
+#include <iterator>
 #include <set>
+#include <sstream>
 
 namespace {
 
@@ -23,6 +25,20 @@ std::vector<std::string> namesIn(const std::string &text)
             names.push_back(name);
     }
     return names;
+}
+
+// The words of each line of a values file but comments: the names of its columns first.
+std::vector<std::vector<std::string>> rowsOf(const std::string &text)
+{
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::vector<std::string> row{std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
+        if (!row.empty() && row.front().front() != '#')
+            rows.push_back(row);
+    }
+    return rows;
 }
 
 } // namespace
@@ -54,22 +70,23 @@ std::string goldenFile(const std::string &name, const GoldenValues &values)
     return filled;
 }
 
-GoldenValues goldenValuesInOrder(const std::string &name, const GoldenSections &sections)
+std::string goldenFile(const std::string &name, const std::string &model, const GoldenValues &more)
 {
-    GoldenValues values;
-    std::map<std::string, size_t> next;
-    for (const std::string &key : namesIn(goldenText(name))) {
-        const std::string section = key.substr(0, key.find('.'));
-        const auto texts = sections.find(section);
-        const size_t index = next[section]++;
-        // Left out, the name makes goldenFile say which one the test did not give.
-        if (texts != sections.end() && index < texts->second.size())
-            values[key] = texts->second[index];
+    const std::string valuesName = name.substr(0, name.rfind('.')) + ".values";
+    const std::vector<std::vector<std::string>> rows = rowsOf(goldenText(valuesName));
+    if (rows.empty())
+        return "values file " + valuesName + " not found";
+    const std::vector<std::string> &models = rows.front();
+    const size_t column = static_cast<size_t>(std::find(models.begin() + 1, models.end(), model) - models.begin());
+    if (column == models.size())
+        return "values file " + valuesName + " has no model " + model;
+    GoldenValues values = more;
+    for (auto row = rows.begin() + 1; row != rows.end(); ++row) {
+        if (row->size() != models.size())
+            return "values file " + valuesName + " gives " + row->front() + " " + std::to_string(row->size() - 1) +
+                   " texts for " + std::to_string(models.size() - 1) + " models";
+        if (!values.emplace(row->front(), (*row)[column]).second)
+            return "values file " + valuesName + " gives " + row->front() + " twice, or the test gives it too";
     }
-    // Texts the file has no place for, or a section it does not have, make goldenFile say so.
-    for (const auto &section : sections)
-        for (size_t index = next[section.first]; index < section.second.size(); ++index)
-            values[section.first + "." + std::to_string(index + 1) + " of " + std::to_string(section.second.size())] =
-                section.second[index];
-    return values;
+    return goldenFile(name, values);
 }

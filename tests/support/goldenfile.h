@@ -14,8 +14,8 @@ using GoldenValues = std::map<std::string, std::string>;
 // says so instead of any file's bytes, and the comparison fails with it.
 std::string goldenFile(const std::string &name, const GoldenValues &values);
 
-// The values of a golden file given section by section, each section's texts in the order in which
-// the file asks for that section's names ({STEER.JOY} before {STEER.AXLE}, ...); a name without a
-// section ({CONTROLLERS}) is a section of its own.
-using GoldenSections = std::map<std::string, std::vector<std::string>>;
-GoldenValues goldenValuesInOrder(const std::string &name, const GoldenSections &sections);
+// The bytes of a golden file filled from one model of its values file (NAME.values beside
+// NAME.ini, which the end-to-end tests read too: a line per {NAME}, a column per model), with
+// `more` for the names a test gives itself. A model, a line or a name the values file does not
+// hold as it should is the test's own mistake, and the result says so.
+std::string goldenFile(const std::string &name, const std::string &model, const GoldenValues &more);
