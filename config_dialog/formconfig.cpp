@@ -9,7 +9,9 @@
 #include "settings/languagesettingsfile.h"
 #include "settings/videosettingsfile.h"
 
+#include <QIcon>
 #include <QMessageBox>
+#include <QMetaObject>
 #include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
@@ -71,15 +73,18 @@ FormConfig::FormConfig(QWidget *parent, QString userFolder)
       controller(nullptr),
       buttonRow(),
       appliedSteerConfig(-1),
-      appliedAsCustom(false)
+      appliedAsCustom(false),
+      joystickStart(JoystickStart::afterFirstFrame)
 {
     ui.setupUi(this);
+    useLauncherIcon(parent);
     keepBarTextReadable(ui.prgSteerLeft);
     this->userFolder = userFolder;
     fillVideoTab();
     loadVideoSettings();
     loadLanguageSettings();
-    initJoysticks();
+    // The joystick manager starts after the first frame (paintEvent); the model reads the
+    // joysticks only through it, by index, so it can be linked to it before.
     controller = new CController();
     controller->setJoystickManager(&joystickManager);
     fillControlsTab();
@@ -108,6 +113,16 @@ std::string FormConfig::settingsPath(const char *file) const { return toNarrowPa
 QString FormConfig::saveFailure(const char *file, const std::string &error) const
 {
     return QStringLiteral("%1/cfg/%2: %3").arg(userFolder, QLatin1String(file), QString::fromLocal8Bit(error.c_str()));
+}
+
+// The launcher has decoded the icon's images already; the dialog shares them. A dialog of its own
+// (tests, benchmarks) reads them itself.
+void FormConfig::useLauncherIcon(QWidget *launcher)
+{
+    if (launcher && !launcher->window()->windowIcon().isNull())
+        setWindowIcon(launcher->window()->windowIcon());
+    else
+        setWindowIcon(QIcon(QStringLiteral(":/qptConfigurator/QPT ico.ico")));
 }
 
 void FormConfig::fillVideoTab()
@@ -161,8 +176,35 @@ void FormConfig::initJoysticks()
         ui.cmbControllers->addItem(QString::fromLocal8Bit(joystick->name.c_str()));
 }
 
+void FormConfig::paintEvent(QPaintEvent *event)
+{
+    QDialog::paintEvent(event);
+    if (joystickStart != JoystickStart::afterFirstFrame)
+        return;
+    // Queued, so that the frame being painted reaches the screen first.
+    joystickStart = JoystickStart::queued;
+    QMetaObject::invokeMethod(this, &FormConfig::startJoysticks, Qt::QueuedConnection);
+}
+
+// Once per dialog: after its first frame, or on OK when that comes first. A dialog closed before
+// then never starts the joysticks.
+void FormConfig::startJoysticks()
+{
+    if (joystickStart == JoystickStart::starting || joystickStart == JoystickStart::started)
+        return;
+    if (joystickStart == JoystickStart::queued && !isVisible())
+        return;
+    // A manager that cannot start says so in a message box, whose event loop may paint and tick.
+    joystickStart = JoystickStart::starting;
+    initJoysticks();
+    joystickStart = JoystickStart::started;
+}
+
 void FormConfig::updateTimer1()
 {
+    // The joysticks and the pad are read through libraries that start with the joystick manager.
+    if (!joysticksStarted())
+        return;
     joystickManager.update();
 
     setBarValue(ui.prgGas, barValue(controller->getThrottle()));
@@ -252,6 +294,8 @@ bool FormConfig::saveLanguageSettings(QStringList &failures)
 
 void FormConfig::on_butOK_clicked()
 {
+    // controls.ini names the attached controllers.
+    startJoysticks();
     // Every file is attempted even when an earlier one failed, so nothing that can be saved is lost.
     QStringList failures;
     saveVideoSettings(failures);

@@ -13,6 +13,7 @@
 class CController;
 class DisplayModeList;
 class QPushButton;
+class QPaintEvent;
 class QProgressBar;
 class QTimer;
 
@@ -30,6 +31,13 @@ public:
     CController *controllerModel() const { return controller; }
     ZDirectInput &joysticks() { return joystickManager; }
     const DisplayModeList *displayModeList() const { return displayModes; }
+    // Whether the joystick manager has started and the joystick list is filled.
+    bool joysticksStarted() const { return joystickStart == JoystickStart::started; }
+
+protected:
+    // The first frame goes out before the joystick manager starts: loading and starting the
+    // joystick libraries takes longer than building the whole dialog.
+    void paintEvent(QPaintEvent *event) override;
 
 private slots:
     void on_butOK_clicked();
@@ -89,6 +97,8 @@ private:
     void loadVideoSettings();
     void loadLanguageSettings();
     void initJoysticks();
+    void startJoysticks();
+    void useLauncherIcon(QWidget *launcher);
     void fillControlsTab();
     void applySteerConfig();
     void showSteerLock();
@@ -125,4 +135,7 @@ private:
     // leaves current has been applied.
     int appliedSteerConfig;
     bool appliedAsCustom;
+
+    enum class JoystickStart { afterFirstFrame, queued, starting, started };
+    JoystickStart joystickStart;
 };

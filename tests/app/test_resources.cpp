@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/qptconfigurator.h"
+#include "config_dialog/formconfig.h"
+#include "tests/support/tempfolder.h"
 
 #include <QFile>
 #include <QIcon>
@@ -83,6 +85,29 @@ TEST(Resources, IconImagesAreAllBitmaps)
         EXPECT_EQ(dword(int(offset)), 40u) << "image " << i;
         EXPECT_FALSE(icon.mid(int(offset), 4) == QByteArray("\x89PNG", 4)) << "image " << i;
     }
+}
+
+TEST(Resources, TheDialogSharesTheIconTheLauncherDecoded)
+{
+    TempFolder user;
+    qptConfigurator window;
+    const QIcon launcherIcon = window.windowIcon();
+    ASSERT_FALSE(launcherIcon.isNull());
+    FormConfig dialog(&window, QString::fromStdString(user.path()));
+    // The same images, not a second reading of the file.
+    EXPECT_EQ(dialog.windowIcon().cacheKey(), launcherIcon.cacheKey());
+}
+
+TEST(Resources, ADialogWithoutTheLauncherReadsTheIconForTheNormalModeOnly)
+{
+    TempFolder user;
+    FormConfig dialog(nullptr, QString::fromStdString(user.path()));
+    const QIcon icon = dialog.windowIcon();
+    EXPECT_EQ(icon.availableSizes(QIcon::Normal, QIcon::Off).size(), 9);
+    EXPECT_TRUE(icon.availableSizes(QIcon::Active, QIcon::Off).isEmpty());
+    EXPECT_EQ(
+        icon.pixmap(QSize(48, 48)).toImage().convertToFormat(QImage::Format_ARGB32),
+        QIcon(QString::fromUtf8(iconPath)).pixmap(QSize(48, 48)).toImage().convertToFormat(QImage::Format_ARGB32));
 }
 
 TEST(Resources, LauncherShowsTheWholeLogo)

@@ -388,8 +388,11 @@ class LauncherTest(LauncherSession):
 
         self.click_launcher(launcher, "butConfig")
         dialog = self.wait_dialog(launcher)
-        loaded = e2e.mapped_files(tool.pid)
-        self.assertIn(os.path.realpath(module), loaded)
+        # The dialog starts its joystick manager once its first frame is out.
+        def module_loaded():
+            files = e2e.mapped_files(tool.pid)
+            return files if os.path.realpath(module) in files else None
+        loaded = e2e.wait_until("the joystick module in the dialog", module_loaded)
         self.assertTrue(any("libSDL2" in f for f in loaded), "the dialog runs without SDL")
         self.screen.close_box(dialog)
         self.screen.wait_gone(dialog)
@@ -400,12 +403,13 @@ class LauncherTest(LauncherSession):
         self.install(input_module=False)
         tool = self.start()
         launcher = self.wait_launcher(tool)
-        # The first-run dialog's joystick manager cannot create DirectInput, and says so.
+        # The first-run dialog's joystick manager cannot create DirectInput, and says so once the
+        # dialog's first frame is out.
+        dialog = self.wait_dialog(launcher)
         message = self.screen.wait_window("Halvex PRO")
-        self.assertEqual(self.screen.windows(e2e.DIALOG_TITLE), [], "the dialog came before the message")
+        self.assertTrue(self.screen.viewable(dialog), "the message came without the dialog")
         self.shot("no-joystick-module")
         self.screen.key(message, "Return", closes=True)
-        dialog = self.wait_dialog(launcher)
         self.screen.close_box(dialog)
         self.screen.wait_gone(dialog)
         self.close_and_expect_exit(tool, launcher, "Exit")
