@@ -3,6 +3,7 @@
 #include "config_dialog/installationpaths.h"
 #include "platform/qt/dialogfont.h"
 #include "platform/qt/qtstandins.h"
+#include "platform/sessionbus.h"
 #include "platform/win32.h"
 
 #include <QApplication>
@@ -10,6 +11,8 @@
 
 int main(int argc, char *argv[])
 {
+    // Qt asks for the session bus while it starts.
+    platform::keepSessionBusUnstarted();
     QApplication application(argc, argv);
     installDialogFont(application);
     installQtStandIns(application);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Starting a program in place of this process. A Windows program (the simulator is one) cannot be
 // exec'd here: it starts through Wine, which runs it in this same process.
+#include "platform/sessionbus.h"
 #include "platform/win32.h"
 
 #include <cerrno>
@@ -65,6 +66,7 @@ intptr_t _execl(const char *path, const char *arg0, ...)
         argv.push_back(const_cast<char *>(arg));
     va_end(args);
     argv.push_back(nullptr);
+    platform::restoreSessionBusEnvironment();
     if (isWindowsProgram(path)) {
         startThroughWine(path, argv);
         return -1;

@@ -386,6 +386,64 @@ def without_proc_works():
         return False
 
 
+def processes_of(session, marker):
+    """The processes of a session, and any that carry marker (NAME=VALUE) in their environment,
+    which every process started on their behalf inherits, also one that left the session; as
+    (pid, command line) pairs."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entry, "rb") as f:
+                # The session is the sixth field; the command name before it may hold blanks.
+                sid = int(f.read().rsplit(b")", 1)[1].split()[3])
+            with open("/proc/%s/environ" % entry, "rb") as f:
+                marked = marker.encode() in f.read().split(b"\0")
+            with open("/proc/%s/cmdline" % entry, "rb") as f:
+                command = f.read().replace(b"\0", b" ").decode(errors="replace").strip()
+        except (OSError, IndexError, ValueError):
+            continue
+        if sid == session or marked:
+            found.append((int(entry), command))
+    return found
+
+
+class SessionBus:
+    """A session bus of the test's own (dbus-daemon --session), as a desktop gives its user."""
+
+    def __init__(self, folder):
+        self.process = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                                        cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                        start_new_session=True)
+        self.address = self.process.stdout.readline().decode().strip()
+        if not self.address:
+            self.stop()
+            raise RuntimeError("dbus-daemon did not report its address")
+
+    def _call(self, method, *arguments):
+        result = subprocess.run(
+            ["dbus-send", "--bus=" + self.address, "--print-reply", "--dest=org.freedesktop.DBus",
+             "/org/freedesktop/DBus", "org.freedesktop.DBus." + method] + list(arguments),
+            capture_output=True, text=True, timeout=WAIT)
+        return result.stdout if result.returncode == 0 else ""
+
+    def running(self):
+        return self.process.poll() is None and "string" in self._call("ListNames")
+
+    def connections_of(self, pid):
+        """The unique names on the bus whose connection belongs to process pid."""
+        names = re.findall(r'string "(:[^"]+)"', self._call("ListNames"))
+        return [name for name in names
+                if re.search(r"uint32 %d\b" % pid, self._call("GetConnectionUnixProcessID", "string:" + name))]
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait(10)
+        self.process.stdout.close()
+
+
 def mapped_files(pid):
     """The files mapped into a running process: its program and every shared object it loaded."""
     with open("/proc/%d/maps" % pid) as maps:

@@ -399,6 +399,46 @@ class LauncherTest(LauncherSession):
         self.close_and_expect_exit(tool, launcher, "Exit")
         self.assertIn("DirectInput initalized\n", tool.output())
 
+    def configure_with_joysticks(self, tool, launcher):
+        """Configure, and the dialog closed once its joystick manager has loaded SDL, which asks for
+        the session bus as it starts (the close box is handled after that start)."""
+        module = os.path.realpath(os.path.join(os.path.dirname(self.installation.tool), e2e.INPUT_MODULE))
+        self.click_launcher(launcher, "butConfig")
+        dialog = self.wait_dialog(launcher)
+        e2e.wait_until("the joystick module in the dialog", lambda: module in e2e.mapped_files(tool.pid))
+        self.screen.close_box(dialog)
+        self.screen.wait_gone(dialog)
+
+    def test_leaves_no_process_behind_without_a_session_bus(self):
+        installation = self.install(confirmed=True)
+        self.assertNotIn("DBUS_SESSION_BUS_ADDRESS", installation.environment)
+        marker = "QPT_E2E_RUN=%d" % os.getpid()
+        installation.environment[marker.split("=")[0]] = marker.split("=")[1]
+        tool = self.start()
+        launcher = self.wait_launcher(tool)
+        self.configure_with_joysticks(tool, launcher)
+        self.assertEqual([p for p in e2e.processes_of(tool.pid, marker) if p[0] != tool.pid], [],
+                         "processes were started for the tool")
+        self.close_and_expect_exit(tool, launcher, "Exit")
+        self.assertIn("DirectInput initalized\n", tool.output())
+        self.assertEqual(e2e.processes_of(tool.pid, marker), [], "processes outlived the tool")
+
+    def test_uses_the_session_bus_the_user_has(self):
+        installation = self.install(confirmed=True)
+        bus = e2e.SessionBus(self.root)
+        try:
+            installation.environment["DBUS_SESSION_BUS_ADDRESS"] = bus.address
+            tool = self.start()
+            launcher = self.wait_launcher(tool)
+            self.configure_with_joysticks(tool, launcher)
+            self.assertNotEqual(bus.connections_of(tool.pid), [], "the tool is not on the user's bus")
+            self.close_and_expect_exit(tool, launcher, "Exit")
+            self.assertIn("DirectInput initalized\n", tool.output())
+            self.assertTrue(bus.running(), "the user's bus is gone")
+            self.assertEqual(e2e.processes_of(tool.pid, "QPT_E2E_NO_MARKER=1"), [])
+        finally:
+            bus.stop()
+
     def test_without_joystick_module_directinput_fails_as_without_sdl(self):
         self.install(input_module=False)
         tool = self.start()
