@@ -39,12 +39,28 @@ std::string documentsFolder()
 qptConfigurator::qptConfigurator(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(parent, flags)
 {
     ui.setupUi(this);
-    ui.label->setPixmap(pngPixmap(QStringLiteral(":/qptConfigurator/QPT_logo.png")));
+    showLogo();
     SetCurrentDirectoryA(applicationFolder().c_str());
     resolveUserFolder();
 }
 
 qptConfigurator::~qptConfigurator() {}
+
+// Smooth scaling of the logo to its label cost about as much as decoding it, at the first paint.
+// The build holds the logo scaled to the label's size as the label would scale it, so where one
+// image pixel is one screen pixel that image is shown as it is; at other device pixel ratios the
+// label scales the logo itself, as before.
+void qptConfigurator::showLogo()
+{
+    if (ui.label->devicePixelRatio() == 1) {
+        const QPixmap shown = pngPixmap(QStringLiteral(":/qptConfigurator/QPT_logo_601x131.png"));
+        if (shown.size() == ui.label->size()) {
+            ui.label->setPixmap(shown);
+            return;
+        }
+    }
+    ui.label->setPixmap(pngPixmap(QStringLiteral(":/qptConfigurator/QPT_logo.png")));
+}
 
 void qptConfigurator::resolveUserFolder()
 {

@@ -110,18 +110,47 @@ TEST(Resources, ADialogWithoutTheLauncherReadsTheIconForTheNormalModeOnly)
         QIcon(QString::fromUtf8(iconPath)).pixmap(QSize(48, 48)).toImage().convertToFormat(QImage::Format_ARGB32));
 }
 
-TEST(Resources, LauncherShowsTheWholeLogo)
+// The launcher's logo as it was drawn before the build held the logo at the label's size: the
+// 600 x 120 logo, stretched over the label by the label itself while it paints.
+QImage logoAsScaledWhilePainting()
 {
-    QImageReader reader(QString::fromUtf8(logoPath));
-    const QImage logo = reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    ASSERT_FALSE(logo.isNull());
+    qptConfigurator window;
+    QLabel *label = window.findChild<QLabel *>(QStringLiteral("label"));
+    QImageReader reader(QString::fromUtf8(logoPath), "png");
+    label->setPixmap(QPixmap::fromImage(reader.read()));
+    return label->grab().toImage();
+}
+
+TEST(Resources, LauncherDrawsTheLogoPixelForPixelAsWhenItWasScaledWhilePainting)
+{
     qptConfigurator window;
     const QLabel *label = window.findChild<QLabel *>(QStringLiteral("label"));
     ASSERT_NE(label, nullptr);
-    const QPixmap shown = label->pixmap();
-    ASSERT_FALSE(shown.isNull());
-    EXPECT_EQ(shown.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), logo);
     EXPECT_TRUE(label->hasScaledContents());
+    ASSERT_FALSE(label->pixmap().isNull());
+    // One image pixel to a screen pixel: nothing left to scale.
+    if (label->devicePixelRatio() == 1)
+        EXPECT_EQ(label->pixmap().size(), label->size());
+
+    const QImage drawn = const_cast<QLabel *>(label)->grab().toImage();
+    const QImage before = logoAsScaledWhilePainting();
+    ASSERT_EQ(drawn.size(), before.size());
+    ASSERT_EQ(drawn.format(), before.format());
+    int differing = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            differing += drawn.pixel(x, y) != before.pixel(x, y);
+    EXPECT_EQ(differing, 0) << "of " << drawn.width() * drawn.height() << " pixels";
+}
+
+TEST(Resources, TheLogoAtTheLabelsSizeIsTheLogoScaledSmoothly)
+{
+    QImageReader reader(QString::fromUtf8(logoPath), "png");
+    const QImage logo = reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImageReader shownReader(QStringLiteral(":/qptConfigurator/QPT_logo_601x131.png"), "png");
+    const QImage shown = shownReader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_EQ(shown.size(), QSize(601, 131));
+    EXPECT_EQ(shown, logo.scaled(QSize(601, 131), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 TEST(Resources, LogoIs600By120WithRealTransparency)
