@@ -187,13 +187,16 @@ void FormConfig::paintEvent(QPaintEvent *event)
 }
 
 // Once per dialog: after its first frame, or on OK when that comes first. A dialog closed before
-// then never starts the joysticks.
+// then does not start the joysticks.
 void FormConfig::startJoysticks()
 {
     if (joystickStart == JoystickStart::starting || joystickStart == JoystickStart::started)
         return;
-    if (joystickStart == JoystickStart::queued && !isVisible())
+    // Hidden since its first frame: the next frame, if one comes, starts them.
+    if (joystickStart == JoystickStart::queued && !isVisible()) {
+        joystickStart = JoystickStart::afterFirstFrame;
         return;
+    }
     // A manager that cannot start says so in a message box, whose event loop may paint and tick.
     joystickStart = JoystickStart::starting;
     initJoysticks();

@@ -141,6 +141,12 @@ TEST_F(StartOrder, ClosingBeforeTheManagerStartedWritesNothingAndNeverStartsIt)
     EXPECT_EQ(output.text().find("DirectInput initalized"), std::string::npos);
     for (const char *file : settingsFiles)
         EXPECT_FALSE(cfgExists(file)) << file;
+
+    // Shown again, its next first frame starts them.
+    form.removeEventFilter(&firstPaint);
+    form.show();
+    waitForJoysticks();
+    EXPECT_EQ(widget<QComboBox>("cmbControllers")->count(), 1);
 }
 
 HRESULT failingDirectInput8Create(HINSTANCE, DWORD, REFIID, LPVOID *ppvOut, LPUNKNOWN)
