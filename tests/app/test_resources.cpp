@@ -146,11 +146,15 @@ TEST(Resources, LauncherDrawsTheLogoPixelForPixelAsWhenItWasScaledWhilePainting)
 TEST(Resources, TheLogoAtTheLabelsSizeIsTheLogoScaledSmoothly)
 {
     QImageReader reader(QString::fromUtf8(logoPath), "png");
-    const QImage logo = reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QImageReader shownReader(QStringLiteral(":/qptConfigurator/QPT_logo_601x131.png"), "png");
-    const QImage shown = shownReader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    ASSERT_EQ(shown.size(), QSize(601, 131));
-    EXPECT_EQ(shown, logo.scaled(QSize(601, 131), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    const QImage scaled = reader.read()
+                              .convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                              .scaled(QSize(601, 131), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QResource shown(QStringLiteral(":/qptConfigurator/QPT_logo_601x131.argb32p"));
+    ASSERT_TRUE(shown.isValid());
+    EXPECT_EQ(shown.compressionAlgorithm(), QResource::NoCompression);
+    ASSERT_EQ(shown.size(), 601 * 131 * 4);
+    const QImage pixels(shown.data(), 601, 131, 601 * 4, QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(pixels, scaled);
 }
 
 TEST(Resources, LogoIs600By120WithRealTransparency)
