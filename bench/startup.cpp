@@ -435,8 +435,10 @@ int main(int argc, char **argv)
     for (int round = 0; round <= rounds; ++round) {
         for (size_t k = 0; k < all.size(); ++k) {
             Program &program = *all[(k + round) % all.size()];
-            if (!timeRound(watch, program)) {
-                std::fprintf(stderr, "%s: no window painted within 20 s\n", program.name.c_str());
+            // A start that shows nothing within 20 s (a peer waiting for a bus it autolaunches, on a
+            // busy machine) gets one more try before the run fails.
+            if (!timeRound(watch, program) && !timeRound(watch, program)) {
+                std::fprintf(stderr, "%s: no window painted within 20 s, twice\n", program.name.c_str());
                 return 1;
             }
             if (round == 0) {
