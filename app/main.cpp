@@ -4,6 +4,7 @@
 #include "platform/accountfolders.h"
 #include "platform/qt/dialogfont.h"
 #include "platform/qt/qtstandins.h"
+#include "platform/sessionbus.h"
 #include "platform/win32.h"
 
 #include <QApplication>
@@ -25,6 +26,8 @@ int refuseToStart(const std::string &message)
 
 int main(int argc, char *argv[])
 {
+    // Qt asks for the session bus while it starts.
+    platform::keepSessionBusUnstarted();
     QApplication application(argc, argv);
     installDialogFont(application);
     installQtStandIns(application);

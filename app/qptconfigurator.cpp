@@ -13,6 +13,8 @@
 #include <QImageReader>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QResource>
+#include <QSize>
 #include <cstdio>
 #include <cstring>
 
@@ -25,6 +27,18 @@ QPixmap pngPixmap(const QString &path)
     QImageReader reader(path, "png");
     reader.setAutoDetectImageFormat(false);
     return QPixmap::fromImage(reader.read());
+}
+
+// Raw premultiplied pixels of that size, read in place from the uncompressed resource; null when
+// the resource does not hold them.
+QPixmap pixmapAtSize(const QString &path, const QSize &size)
+{
+    const QResource resource(path);
+    const qint64 bytes = qint64(size.width()) * size.height() * 4;
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression || resource.size() != bytes)
+        return QPixmap();
+    return QPixmap::fromImage(
+        QImage(resource.data(), size.width(), size.height(), size.width() * 4, QImage::Format_ARGB32_Premultiplied));
 }
 
 // The Documents folder as the shell gives it, and where it came from; the home folder when there
@@ -45,12 +59,29 @@ std::string documentsFolder(std::string &origin)
 qptConfigurator::qptConfigurator(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(parent, flags)
 {
     ui.setupUi(this);
-    ui.label->setPixmap(pngPixmap(QStringLiteral(":/qptConfigurator/QPT_logo.png")));
+    showLogo();
     SetCurrentDirectoryA(applicationFolder().c_str());
     resolveUserFolder();
 }
 
 qptConfigurator::~qptConfigurator() {}
+
+// Smooth scaling of the logo to its label cost about as much as decoding it, at the first paint.
+// The build holds the logo scaled to the label's size as the label would scale it, as the pixels
+// of a pixmap, so where one image pixel is one screen pixel they are shown as they are; at other
+// device pixel ratios the label scales the logo itself, as before.
+void qptConfigurator::showLogo()
+{
+    if (ui.label->devicePixelRatio() == 1) {
+        const QPixmap shown =
+            pixmapAtSize(QStringLiteral(":/qptConfigurator/QPT_logo_601x131.argb32p"), ui.label->size());
+        if (!shown.isNull()) {
+            ui.label->setPixmap(shown);
+            return;
+        }
+    }
+    ui.label->setPixmap(pngPixmap(QStringLiteral(":/qptConfigurator/QPT_logo.png")));
+}
 
 void qptConfigurator::resolveUserFolder()
 {

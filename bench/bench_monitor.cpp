@@ -6,6 +6,7 @@
 #include "tests/support/virtualjoystick.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QMetaObject>
 #include <QTabWidget>
 #include <QTimer>
@@ -47,6 +48,13 @@ public:
         // own while events are processed.
         for (QTimer *timer : dialog->findChildren<QTimer *>(QString(), Qt::FindDirectChildrenOnly))
             timer->stop();
+        // The joystick manager starts once the first frame is painted.
+        for (int pass = 0; pass < 100000 && !dialog->joysticksStarted(); ++pass)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (!dialog->joysticksStarted()) {
+            std::fprintf(stderr, "the joystick manager did not start\n");
+            std::abort();
+        }
         auto *tabs = dialog->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
         if (!tabs || !tabs->isTabEnabled(3)) {
             std::fprintf(stderr, "the Custom Controls tab is not available\n");
@@ -127,7 +135,8 @@ BENCHMARK(BM_MonitorTick)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 
-// The dialog's construction, as the launcher does it before exec(); the teardown is not timed.
+// The dialog's construction, as the launcher does it before exec() (the joystick manager starts
+// later, after the first frame); the teardown is not timed.
 void BM_DialogConstruction(benchmark::State &state)
 {
     MonitorRig rig(static_cast<int>(state.range(0)));

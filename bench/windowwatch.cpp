@@ -7,6 +7,7 @@
 #include <ctime>
 #include <poll.h>
 #include <xcb/damage.h>
+#include <xcb/xtest.h>
 
 namespace {
 
@@ -45,6 +46,8 @@ WindowWatch::WindowWatch()
     damageEvent = damage->first_event;
     free(xcb_damage_query_version_reply(
         connection, xcb_damage_query_version(connection, XCB_DAMAGE_MAJOR_VERSION, XCB_DAMAGE_MINOR_VERSION), nullptr));
+    const xcb_query_extension_reply_t *test = xcb_get_extension_data(connection, &xcb_test_id);
+    xtest = test && test->present;
     pidAtom = atom(connection, "_NET_WM_PID");
     nameAtom = atom(connection, "_NET_WM_NAME");
     utf8Atom = atom(connection, "UTF8_STRING");
@@ -123,25 +126,90 @@ void WindowWatch::handle(xcb_generic_event_t *event, pid_t pid, const std::strin
     }
 }
 
+xcb_generic_event_t *WindowWatch::nextEvent(long long deadlineNs)
+{
+    while (true) {
+        if (xcb_generic_event_t *event = xcb_poll_for_event(connection))
+            return event;
+        if (xcb_connection_has_error(connection))
+            return nullptr;
+        const long long left = (deadlineNs - nowNs()) / 1000000LL;
+        if (left <= 0)
+            return nullptr;
+        pollfd fd = {xcb_get_file_descriptor(connection), POLLIN, 0};
+        poll(&fd, 1, static_cast<int>(left));
+    }
+}
+
 WindowWatch::Shown WindowWatch::waitForWindow(pid_t pid, const std::string &title, long long deadlineNs)
 {
     Shown shown;
     target = 0;
     while (shown.paintedNs < 0) {
-        xcb_generic_event_t *event = xcb_poll_for_event(connection);
-        if (event) {
-            handle(event, pid, title, shown);
-            free(event);
-            xcb_flush(connection);
-            continue;
-        }
-        if (xcb_connection_has_error(connection))
+        xcb_generic_event_t *event = nextEvent(deadlineNs);
+        if (!event)
             break;
-        const long long left = (deadlineNs - nowNs()) / 1000000LL;
-        if (left <= 0)
-            break;
-        pollfd fd = {xcb_get_file_descriptor(connection), POLLIN, 0};
-        poll(&fd, 1, static_cast<int>(left));
+        handle(event, pid, title, shown);
+        free(event);
+        xcb_flush(connection);
     }
     return shown;
+}
+
+long long WindowWatch::click(xcb_window_t window, int x, int y)
+{
+    if (!xtest)
+        return -1;
+    xcb_translate_coordinates_reply_t *at =
+        xcb_translate_coordinates_reply(connection, xcb_translate_coordinates(connection, window, root, x, y), nullptr);
+    if (!at)
+        return -1;
+    const int16_t rootX = at->dst_x;
+    const int16_t rootY = at->dst_y;
+    free(at);
+    // The pointer first, so the press lands on the button already under it.
+    xcb_test_fake_input(connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, rootX, rootY, 0);
+    free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    const long long sent = nowNs();
+    xcb_test_fake_input(connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, root, rootX, rootY, 0);
+    xcb_test_fake_input(connection, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, root, rootX, rootY, 0);
+    xcb_flush(connection);
+    return sent;
+}
+
+void WindowWatch::close(xcb_window_t window)
+{
+    xcb_client_message_event_t message = {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = atom(connection, "WM_PROTOCOLS");
+    message.data.data32[0] = atom(connection, "WM_DELETE_WINDOW");
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&message));
+    xcb_flush(connection);
+}
+
+bool WindowWatch::waitUntilGone(xcb_window_t window, long long deadlineNs)
+{
+    // Marked painted already, so that no damage counts as a first paint.
+    Shown ignored;
+    ignored.paintedNs = 0;
+    const xcb_window_t watched = target;
+    // No window of process 0 is ever taken for a new target.
+    target = window;
+    bool gone = false;
+    while (!gone) {
+        xcb_generic_event_t *event = nextEvent(deadlineNs);
+        if (!event)
+            break;
+        const uint8_t type = event->response_type & 0x7F;
+        gone = (type == XCB_UNMAP_NOTIFY && reinterpret_cast<xcb_unmap_notify_event_t *>(event)->window == window) ||
+               (type == XCB_DESTROY_NOTIFY && reinterpret_cast<xcb_destroy_notify_event_t *>(event)->window == window);
+        handle(event, 0, "", ignored);
+        free(event);
+        xcb_flush(connection);
+    }
+    target = watched;
+    return gone;
 }

@@ -12,7 +12,9 @@
 #include "settings/videosettingsfile.h"
 
 #include <QHash>
+#include <QIcon>
 #include <QMessageBox>
+#include <QMetaObject>
 #include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
@@ -75,9 +77,11 @@ FormConfig::FormConfig(QWidget *parent, QString userFolder)
       controller(nullptr),
       buttonRow(),
       appliedSteerConfig(-1),
-      appliedAsCustom(false)
+      appliedAsCustom(false),
+      joystickStart(JoystickStart::afterFirstFrame)
 {
     ui.setupUi(this);
+    useLauncherIcon(parent);
     keepBarTextReadable(ui.prgSteerLeft);
     nameFormConfigControls(ui);
     setUpTabKeys(ui.tabWidget);
@@ -85,7 +89,8 @@ FormConfig::FormConfig(QWidget *parent, QString userFolder)
     fillVideoTab();
     loadVideoSettings();
     loadLanguageSettings();
-    initJoysticks();
+    // The joystick manager starts after the first frame (paintEvent); the model reads the
+    // joysticks only through it, by index, so it can be linked to it before.
     controller = new CController();
     controller->setJoystickManager(&joystickManager);
     fillControlsTab();
@@ -117,6 +122,16 @@ QString FormConfig::saveFailure(const char *file, const std::string &error) cons
 {
     return QStringLiteral("%1/cfg/%2: %3")
         .arg(fullPath(userFolder), QLatin1String(file), QString::fromLocal8Bit(error.c_str()));
+}
+
+// The launcher has decoded the icon's images already; the dialog shares them. A dialog of its own
+// (tests, benchmarks) reads them itself.
+void FormConfig::useLauncherIcon(QWidget *launcher)
+{
+    if (launcher && !launcher->window()->windowIcon().isNull())
+        setWindowIcon(launcher->window()->windowIcon());
+    else
+        setWindowIcon(QIcon(QStringLiteral(":/qptConfigurator/QPT ico.ico")));
 }
 
 void FormConfig::fillVideoTab()
@@ -184,8 +199,38 @@ void FormConfig::findActionWidgets()
              qobject_cast<QProgressBar *>(find(action.rightBar)), qobject_cast<QPushButton *>(find(action.light))});
 }
 
+void FormConfig::paintEvent(QPaintEvent *event)
+{
+    QDialog::paintEvent(event);
+    if (joystickStart != JoystickStart::afterFirstFrame)
+        return;
+    // Queued, so that the frame being painted reaches the screen first.
+    joystickStart = JoystickStart::queued;
+    QMetaObject::invokeMethod(this, &FormConfig::startJoysticks, Qt::QueuedConnection);
+}
+
+// Once per dialog: after its first frame, or on OK when that comes first. A dialog closed before
+// then does not start the joysticks.
+void FormConfig::startJoysticks()
+{
+    if (joystickStart == JoystickStart::starting || joystickStart == JoystickStart::started)
+        return;
+    // Hidden since its first frame: the next frame, if one comes, starts them.
+    if (joystickStart == JoystickStart::queued && !isVisible()) {
+        joystickStart = JoystickStart::afterFirstFrame;
+        return;
+    }
+    // A manager that cannot start says so in a message box, whose event loop may paint and tick.
+    joystickStart = JoystickStart::starting;
+    initJoysticks();
+    joystickStart = JoystickStart::started;
+}
+
 void FormConfig::updateTimer1()
 {
+    // The joysticks and the pad are read through libraries that start with the joystick manager.
+    if (!joysticksStarted())
+        return;
     joystickManager.update();
 
     for (const ActionWidgets &widgets : actionWidgets)
@@ -270,6 +315,8 @@ bool FormConfig::saveLanguageSettings(QStringList &failures)
 
 void FormConfig::on_butOK_clicked()
 {
+    // controls.ini names the attached controllers.
+    startJoysticks();
     // Every file is attempted even when an earlier one failed, so nothing that can be saved is lost.
     QStringList failures;
     saveVideoSettings(failures);

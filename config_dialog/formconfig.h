@@ -13,6 +13,7 @@
 class CController;
 class DisplayModeList;
 class QPushButton;
+class QPaintEvent;
 class QProgressBar;
 class QRadioButton;
 class QTimer;
@@ -32,6 +33,13 @@ public:
     CController *controllerModel() const { return controller; }
     ZDirectInput &joysticks() { return joystickManager; }
     const DisplayModeList *displayModeList() const { return displayModes; }
+    // Whether the joystick manager has started and the joystick list is filled.
+    bool joysticksStarted() const { return joystickStart == JoystickStart::started; }
+
+protected:
+    // The first frame goes out before the joystick manager starts: loading and starting the
+    // joystick libraries takes longer than building the whole dialog.
+    void paintEvent(QPaintEvent *event) override;
 
 private slots:
     void on_butOK_clicked();
@@ -86,6 +94,8 @@ private:
     void loadVideoSettings();
     void loadLanguageSettings();
     void initJoysticks();
+    void startJoysticks();
+    void useLauncherIcon(QWidget *launcher);
     void fillControlsTab();
     void applySteerConfig();
     void showSteerLock();
@@ -138,4 +148,7 @@ private:
     // leaves current has been applied.
     int appliedSteerConfig;
     bool appliedAsCustom;
+
+    enum class JoystickStart { afterFirstFrame, queued, starting, started };
+    JoystickStart joystickStart;
 };

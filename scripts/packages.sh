@@ -1,8 +1,8 @@
 # The Debian packages the build, the tests and the demo need (sourced by ./run and ./test).
 base_packages=(cmake g++ make pkg-config qt6-base-dev libsdl2-dev libgtest-dev libgmock-dev googletest
-  libbenchmark-dev libxcb-randr0-dev libxcb-damage0-dev xvfb xauth xdotool x11-utils imagemagick clang-format
-  fonts-dejavu-core fonts-wine locales valgrind python3 qt6ct
-  at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus-daemon)
+  libbenchmark-dev libxcb-randr0-dev libxcb-damage0-dev libxcb-xtest0-dev xvfb xauth xdotool x11-utils
+  imagemagick clang-format fonts-dejavu-core fonts-wine locales valgrind python3 qt6ct
+  at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus dbus-daemon dbus-x11)
 windows_packages=(g++-mingw-w64-x86-64 wine64)
 fuzz_packages=(clang-14 libclang-rt-14-dev)
 # The peer program that bench/run measures the tool against.

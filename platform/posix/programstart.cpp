@@ -4,6 +4,7 @@
 #include "platform/programstart.h"
 
 #include "platform/posix/commandwords.h"
+#include "platform/sessionbus.h"
 #include "platform/win32.h"
 
 #include <cerrno>
@@ -135,6 +136,8 @@ bool isWindowsProgram(const char *path)
 
 ProgramStart startProgram(const char *path)
 {
+    // The simulator gets the environment the tool was started with.
+    platform::restoreSessionBusEnvironment();
     const std::string noProgram = whyNoProgramFile(path);
     if (!noProgram.empty())
         return {ProgramStart::Way::None, noProgram};

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/qptconfigurator.h"
+#include "config_dialog/formconfig.h"
+#include "tests/support/tempfolder.h"
 
 #include <QFile>
 #include <QIcon>
@@ -85,18 +87,74 @@ TEST(Resources, IconImagesAreAllBitmaps)
     }
 }
 
-TEST(Resources, LauncherShowsTheWholeLogo)
+TEST(Resources, TheDialogSharesTheIconTheLauncherDecoded)
 {
-    QImageReader reader(QString::fromUtf8(logoPath));
-    const QImage logo = reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    ASSERT_FALSE(logo.isNull());
+    TempFolder user;
+    qptConfigurator window;
+    const QIcon launcherIcon = window.windowIcon();
+    ASSERT_FALSE(launcherIcon.isNull());
+    FormConfig dialog(&window, QString::fromStdString(user.path()));
+    // The same images, not a second reading of the file.
+    EXPECT_EQ(dialog.windowIcon().cacheKey(), launcherIcon.cacheKey());
+}
+
+TEST(Resources, ADialogWithoutTheLauncherReadsTheIconForTheNormalModeOnly)
+{
+    TempFolder user;
+    FormConfig dialog(nullptr, QString::fromStdString(user.path()));
+    const QIcon icon = dialog.windowIcon();
+    EXPECT_EQ(icon.availableSizes(QIcon::Normal, QIcon::Off).size(), 9);
+    EXPECT_TRUE(icon.availableSizes(QIcon::Active, QIcon::Off).isEmpty());
+    EXPECT_EQ(
+        icon.pixmap(QSize(48, 48)).toImage().convertToFormat(QImage::Format_ARGB32),
+        QIcon(QString::fromUtf8(iconPath)).pixmap(QSize(48, 48)).toImage().convertToFormat(QImage::Format_ARGB32));
+}
+
+// The launcher's logo as it was drawn before the build held the logo at the label's size: the
+// 600 x 120 logo, stretched over the label by the label itself while it paints.
+QImage logoAsScaledWhilePainting()
+{
+    qptConfigurator window;
+    QLabel *label = window.findChild<QLabel *>(QStringLiteral("label"));
+    QImageReader reader(QString::fromUtf8(logoPath), "png");
+    label->setPixmap(QPixmap::fromImage(reader.read()));
+    return label->grab().toImage();
+}
+
+TEST(Resources, LauncherDrawsTheLogoPixelForPixelAsWhenItWasScaledWhilePainting)
+{
     qptConfigurator window;
     const QLabel *label = window.findChild<QLabel *>(QStringLiteral("label"));
     ASSERT_NE(label, nullptr);
-    const QPixmap shown = label->pixmap();
-    ASSERT_FALSE(shown.isNull());
-    EXPECT_EQ(shown.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), logo);
     EXPECT_TRUE(label->hasScaledContents());
+    ASSERT_FALSE(label->pixmap().isNull());
+    // One image pixel to a screen pixel: nothing left to scale.
+    if (label->devicePixelRatio() == 1)
+        EXPECT_EQ(label->pixmap().size(), label->size());
+
+    const QImage drawn = const_cast<QLabel *>(label)->grab().toImage();
+    const QImage before = logoAsScaledWhilePainting();
+    ASSERT_EQ(drawn.size(), before.size());
+    ASSERT_EQ(drawn.format(), before.format());
+    int differing = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            differing += drawn.pixel(x, y) != before.pixel(x, y);
+    EXPECT_EQ(differing, 0) << "of " << drawn.width() * drawn.height() << " pixels";
+}
+
+TEST(Resources, TheLogoAtTheLabelsSizeIsTheLogoScaledSmoothly)
+{
+    QImageReader reader(QString::fromUtf8(logoPath), "png");
+    const QImage scaled = reader.read()
+                              .convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                              .scaled(QSize(601, 131), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QResource shown(QStringLiteral(":/qptConfigurator/QPT_logo_601x131.argb32p"));
+    ASSERT_TRUE(shown.isValid());
+    EXPECT_EQ(shown.compressionAlgorithm(), QResource::NoCompression);
+    ASSERT_EQ(shown.size(), 601 * 131 * 4);
+    const QImage pixels(shown.data(), 601, 131, 601 * 4, QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(pixels, scaled);
 }
 
 TEST(Resources, LogoIs600By120WithRealTransparency)

@@ -237,9 +237,6 @@ TEST_F(FormConfigLayout, DialogIsNamedSizedModalAndTitled)
     EXPECT_EQ(dialog.maximumSize(), QSize(614, 465));
     EXPECT_TRUE(dialog.isModal());
     EXPECT_EQ(dialog.windowTitle(), QString("Quellport Configurator"));
-    // The icon file comes from the compiled-in resources, added for the normal mode only.
-    EXPECT_FALSE(dialog.windowIcon().availableSizes(QIcon::Normal, QIcon::Off).isEmpty());
-    EXPECT_TRUE(dialog.windowIcon().availableSizes(QIcon::Active, QIcon::Off).isEmpty());
 }
 
 TEST(FormConfigLayoutName, DialogKeepsANameItAlreadyHas)

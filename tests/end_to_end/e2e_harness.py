@@ -93,7 +93,7 @@ class SessionBus:
     for its clients (the accessibility bus and its registry) is found by that session and ends with
     it."""
 
-    def __init__(self, folder, environment):
+    def __init__(self, folder, environment=None):
         read_end, write_end = os.pipe()
         self.log = open(os.path.join(folder, "dbus.log"), "wb")
         self.process = subprocess.Popen(
@@ -105,6 +105,22 @@ class SessionBus:
         if self.address is None:
             self.stop()
             raise RuntimeError("dbus-daemon did not report its address")
+
+    def _call(self, method, *arguments):
+        result = subprocess.run(
+            ["dbus-send", "--bus=" + self.address, "--print-reply", "--dest=org.freedesktop.DBus",
+             "/org/freedesktop/DBus", "org.freedesktop.DBus." + method] + list(arguments),
+            capture_output=True, text=True, timeout=WAIT)
+        return result.stdout if result.returncode == 0 else ""
+
+    def running(self):
+        return self.process.poll() is None and "string" in self._call("ListNames")
+
+    def connections_of(self, pid):
+        """The unique names on the bus whose connection belongs to process pid."""
+        names = re.findall(r'string "(:[^"]+)"', self._call("ListNames"))
+        return [name for name in names
+                if re.search(r"uint32 %d\b" % pid, self._call("GetConnectionUnixProcessID", "string:" + name))]
 
     def processes(self):
         """(pid, command) of every process still in the bus's session."""
@@ -384,7 +400,8 @@ class Installation:
             out.write(text)
 
     def add_simulator(self, record):
-        """A "qpt.exe" that writes its process id, working directory and arguments into record."""
+        """A "qpt.exe" that writes its process id, working directory, arguments and session bus
+        address into record."""
         path = self.write("qpt.exe", (
             "#!/bin/sh\n"
             "{\n"
@@ -392,6 +409,7 @@ class Installation:
             "  echo \"cwd=$(pwd -P)\"\n"
             "  echo \"argc=$(($# + 1))\"\n"
             "  echo \"arg0=$0\"\n"
+            "  echo \"bus=${DBUS_SESSION_BUS_ADDRESS-unset}\"\n"
             "  for a in \"$@\"; do echo \"arg=$a\"; done\n"
             "} > '%s'\n" % record).encode())
         os.chmod(path, os.stat(path).st_mode | stat.S_IXUSR | stat.S_IXGRP | stat.S_IXOTH)
@@ -455,6 +473,29 @@ def without_proc_works():
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
     except OSError:
         return False
+
+
+def processes_of(session, marker):
+    """The processes of a session, and any that carry marker (NAME=VALUE) in their environment,
+    which every process started on their behalf inherits, also one that left the session; as
+    (pid, command line) pairs."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entry, "rb") as f:
+                # The session is the sixth field; the command name before it may hold blanks.
+                sid = int(f.read().rsplit(b")", 1)[1].split()[3])
+            with open("/proc/%s/environ" % entry, "rb") as f:
+                marked = marker.encode() in f.read().split(b"\0")
+            with open("/proc/%s/cmdline" % entry, "rb") as f:
+                command = f.read().replace(b"\0", b" ").decode(errors="replace").strip()
+        except (OSError, IndexError, ValueError):
+            continue
+        if sid == session or marked:
+            found.append((int(entry), command))
+    return found
 
 
 def mapped_files(pid):

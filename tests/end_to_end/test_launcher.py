@@ -254,6 +254,9 @@ class LauncherTest(LauncherSession):
         self.assertEqual(seen["pid"], str(tool.pid), "the simulator runs in a process of its own")
         self.assertEqual(seen["cwd"], os.path.realpath(installation.folder))
         self.assertEqual((seen["argc"], seen["arg0"]), ("1", "qpt.exe"))
+        # The tool ran without a session bus; the simulator gets the environment it was started with.
+        self.assertNotIn("DBUS_SESSION_BUS_ADDRESS", installation.environment)
+        self.assertEqual(seen["bus"], "unset")
 
     def test_ok_with_a_simulator_that_cannot_start_tells_why_and_fails(self):
         cases = [
@@ -475,24 +478,68 @@ class LauncherTest(LauncherSession):
 
         self.click_launcher(launcher, "butConfig")
         dialog = self.wait_dialog(launcher)
-        loaded = e2e.mapped_files(tool.pid)
-        self.assertIn(os.path.realpath(module), loaded)
+        # The dialog starts its joystick manager once its first frame is out.
+        def module_loaded():
+            files = e2e.mapped_files(tool.pid)
+            return files if os.path.realpath(module) in files else None
+        loaded = e2e.wait_until("the joystick module in the dialog", module_loaded)
         self.assertTrue(any("libSDL2" in f for f in loaded), "the dialog runs without SDL")
         self.screen.close_box(dialog)
         self.screen.wait_gone(dialog)
         self.close_and_expect_exit(tool, launcher, "Exit")
         self.assertIn("DirectInput initalized\n", tool.output())
 
+    def configure_with_joysticks(self, tool, launcher):
+        """Configure, and the dialog closed once its joystick manager has loaded SDL, which asks for
+        the session bus as it starts (the close box is handled after that start)."""
+        module = os.path.realpath(os.path.join(os.path.dirname(self.installation.tool), e2e.INPUT_MODULE))
+        self.click_launcher(launcher, "butConfig")
+        dialog = self.wait_dialog(launcher)
+        e2e.wait_until("the joystick module in the dialog", lambda: module in e2e.mapped_files(tool.pid))
+        self.screen.close_box(dialog)
+        self.screen.wait_gone(dialog)
+
+    def test_leaves_no_process_behind_without_a_session_bus(self):
+        installation = self.install(confirmed=True)
+        self.assertNotIn("DBUS_SESSION_BUS_ADDRESS", installation.environment)
+        marker = "QPT_E2E_RUN=%d" % os.getpid()
+        installation.environment[marker.split("=")[0]] = marker.split("=")[1]
+        tool = self.start()
+        launcher = self.wait_launcher(tool)
+        self.configure_with_joysticks(tool, launcher)
+        self.assertEqual([p for p in e2e.processes_of(tool.pid, marker) if p[0] != tool.pid], [],
+                         "processes were started for the tool")
+        self.close_and_expect_exit(tool, launcher, "Exit")
+        self.assertIn("DirectInput initalized\n", tool.output())
+        self.assertEqual(e2e.processes_of(tool.pid, marker), [], "processes outlived the tool")
+
+    def test_uses_the_session_bus_the_user_has(self):
+        installation = self.install(confirmed=True)
+        bus = e2e.SessionBus(self.root)
+        try:
+            installation.environment["DBUS_SESSION_BUS_ADDRESS"] = bus.address
+            tool = self.start()
+            launcher = self.wait_launcher(tool)
+            self.configure_with_joysticks(tool, launcher)
+            self.assertNotEqual(bus.connections_of(tool.pid), [], "the tool is not on the user's bus")
+            self.close_and_expect_exit(tool, launcher, "Exit")
+            self.assertIn("DirectInput initalized\n", tool.output())
+            self.assertTrue(bus.running(), "the user's bus is gone")
+            self.assertEqual(e2e.processes_of(tool.pid, "QPT_E2E_NO_MARKER=1"), [])
+        finally:
+            bus.stop()
+
     def test_without_joystick_module_directinput_fails_as_without_sdl(self):
         installation = self.install(input_module=False)
         tool = self.start()
         launcher = self.wait_launcher(tool)
-        # The first-run dialog's joystick manager cannot create DirectInput, and says so.
+        # The first-run dialog's joystick manager cannot create DirectInput, and says so once the
+        # dialog's first frame is out.
+        dialog = self.wait_dialog(launcher)
         message = self.screen.wait_window("Halvex PRO")
-        self.assertEqual(self.screen.windows(e2e.DIALOG_TITLE), [], "the dialog came before the message")
+        self.assertTrue(self.screen.viewable(dialog), "the message came without the dialog")
         self.shot("no-joystick-module")
         self.screen.key(message, "Return", closes=True)
-        dialog = self.wait_dialog(launcher)
         self.screen.close_box(dialog)
         self.screen.wait_gone(dialog)
         self.close_and_expect_exit(tool, launcher, "Exit")

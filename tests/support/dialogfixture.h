@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <array>
@@ -79,7 +80,15 @@ protected:
     {
         dialog = std::make_unique<FormConfig>(nullptr, userFolder);
         dialog->show();
+        waitForJoysticks();
         return *dialog;
+    }
+
+    // The joystick manager starts once the dialog has painted its first frame.
+    void waitForJoysticks()
+    {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return dialog->joysticksStarted(); }, 60000))
+            << "the joystick manager did not start after the first frame";
     }
 
     template <typename T> T *widget(const char *name) const
