@@ -4,11 +4,14 @@
 // library asks for, as the devices receive it.
 #include "joystick/zdirectinput.h"
 #include "tests/devices/testdevices.h"
+#include "tests/faults/forkedchild.h"
 #include "tests/support/capturedoutput.h"
 #include "tests/support/initialisedmanager.h"
 
 #include <gtest/gtest.h>
 #include <linux/input.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -166,9 +169,9 @@ TEST_F(DevicesLibrary, PadVibrationArrivesAsARumbleEffect)
     auto manager = initialised();
     EXPECT_EQ(setPadVibration(1.0f, 0.5f), static_cast<DWORD>(ERROR_SUCCESS));
     EXPECT_EQ(setPadVibration(0.0f, 0.0f), static_cast<DWORD>(ERROR_SUCCESS));
-    // The left motor is the strong one; no vibration is the same effect, playing on at zero.
+    // The left motor is the strong one; no vibration is the same effect, played at zero.
     EXPECT_EQ(pad.forceFeedbackLog(), (Log{"upload 0 rumble strong=65535 weak=32767 length=65535", "play 0",
-                                           "update 0 rumble strong=0 weak=0 length=65535"}));
+                                           "update 0 rumble strong=0 weak=0 length=65535", "play 0"}));
     EXPECT_EQ(wheel.forceFeedbackLog(), Log{});
 }
 
@@ -184,6 +187,34 @@ TEST_F(DevicesLibrary, ADeviceWithoutForceFeedbackGetsNone)
     EXPECT_EQ(output.text(), "Error creating FF effect\n");
     EXPECT_EQ(wheel.forceFeedbackLog(), Log{});
     EXPECT_EQ(pad.forceFeedbackLog(), Log{});
+}
+
+// The nodes are root's alone, as the kernel makes them without udev; a desktop session gives its
+// user read access to the ones it lets the user have, as the pedals' and the pad's here.
+TEST_F(DevicesLibrary, ADeviceTheUserCannotOpenIsLeftOutWithOneLineSayingWhichAndWhy)
+{
+    ASSERT_EQ(chmod(pedals.eventNode().c_str(), 0644), 0);
+    ASSERT_EQ(chmod(pad.eventNode().c_str(), 0644), 0);
+    // The unprivileged user's own temporary folder, where it captures the output.
+    char folder[] = "/tmp/qpt-user-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    ASSERT_EQ(chown(folder, 65534, 65534), 0);
+    const ChildResult child = runInChild([&folder](std::string &report) {
+        setenv("TMPDIR", folder, 1);
+        if (!dropRootPrivileges())
+            return 1;
+        std::string output;
+        auto manager = initialised(&output);
+        report = output;
+        for (const std::string &name : namesOf(*manager))
+            report += "listed " + name + "\n";
+        return 0;
+    });
+    rmdir(folder);
+    ASSERT_EQ(child.exitCode, 0) << "signal " << child.signal << ": " << child.report;
+    EXPECT_EQ(child.report, "DirectInput initalized\nJoystick \"Test Racing Wheel\" (" + wheel.eventNode() +
+                                ") left out: Permission denied\nlisted Test Pedal Set\nlisted Xbox 360 Controller\n");
+    EXPECT_EQ(wheel.forceFeedbackLog(), Log{});
 }
 
 } // namespace

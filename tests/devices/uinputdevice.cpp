@@ -64,7 +64,10 @@ void setBit(int fd, unsigned long request, int bit) { ioctl(fd, request, bit); }
 
 } // namespace
 
-UinputDevice::UinputDevice(const DeviceDescription &description) : desc(description), fd(-1), wakeFd(-1) { plug(); }
+UinputDevice::UinputDevice(const DeviceDescription &description) : desc(description), fd(-1), wakeFd(-1), busy(false)
+{
+    plug();
+}
 
 UinputDevice::~UinputDevice() { unplug(); }
 
@@ -176,8 +179,17 @@ std::string UinputDevice::eventNode() const
 
 std::vector<std::string> UinputDevice::forceFeedbackLog() const
 {
-    std::lock_guard<std::mutex> hold(logLock);
-    return entries;
+    // A request is in the device's queue once the call that made it has returned: the log is
+    // complete when the queue is empty and nothing taken from it is still being handled.
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> hold(logLock);
+            pollfd queue = {fd, POLLIN, 0};
+            if (!busy && (fd < 0 || poll(&queue, 1, 0) == 0))
+                return entries;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 void UinputDevice::clearForceFeedbackLog()
@@ -192,6 +204,12 @@ void UinputDevice::log(const std::string &line)
     entries.push_back(line);
 }
 
+void UinputDevice::setBusy(bool handling)
+{
+    std::lock_guard<std::mutex> hold(logLock);
+    busy = handling;
+}
+
 void UinputDevice::serve()
 {
     pollfd watched[2] = {{fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
@@ -200,9 +218,11 @@ void UinputDevice::serve()
             continue;
         if (watched[1].revents)
             return;
+        setBusy(true);
         input_event event;
         while (read(fd, &event, sizeof(event)) == sizeof(event))
             handle(event.type, event.code, event.value);
+        setBusy(false);
     }
 }
 

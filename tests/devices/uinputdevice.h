@@ -49,7 +49,8 @@ public:
 
     // "/dev/input/eventN", empty while unplugged.
     std::string eventNode() const;
-    // One line per force-feedback request, oldest first, e.g. "upload 0 constant level=16383".
+    // One line per force-feedback request, oldest first, e.g. "upload 0 constant level=16383",
+    // once every request made so far has been handled.
     std::vector<std::string> forceFeedbackLog() const;
     void clearForceFeedbackLog();
     const DeviceDescription &description() const { return desc; }
@@ -61,6 +62,7 @@ private:
     void answerUpload(int request);
     void answerErase(int request);
     void log(const std::string &line);
+    void setBusy(bool handling);
 
     DeviceDescription desc;
     int fd;
@@ -68,4 +70,5 @@ private:
     std::thread server;
     mutable std::mutex logLock;
     std::vector<std::string> entries;
+    bool busy;
 };
