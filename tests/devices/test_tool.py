@@ -20,6 +20,8 @@ from device_driver import ABS_RZ, ABS_X, ABS_Y, ABS_Z, BTN_TRIGGER, DeviceDriver
 from test_launcher import DIALOG, LauncherSession  # noqa: E402
 
 WHEEL, PEDALS, PAD = 0, 1, 2
+# The label of the dialog's fourth tab, in the dialog's coordinates (Fusion style, the dialog font).
+CUSTOM_CONTROLS_TAB = (424, 11)
 
 
 def controls_sections(data):
@@ -62,18 +64,28 @@ class DevicesToolTest(LauncherSession):
         except e2e.Timeout:
             raise AssertionError("%s is at %.3f, not %.2f" % (bar, self.bar_fill(dialog, bar), fill)) from None
 
-    def open_custom_controls(self):
-        tool = self.start()
-        launcher = self.wait_launcher(tool)
+    def show_custom_controls(self, dialog):
+        """Clicks the Custom Controls tab until its bars show the wheel turned fully right: a click
+        that comes before the dialog takes input (the VM is slow) is made again."""
+        self.devices.axis(WHEEL, ABS_X, 65535)
+
+        def shown():
+            self.screen.click(dialog, *CUSTOM_CONTROLS_TAB)
+            return self.bar_fill(dialog, "prgAxisX") > 0.96
+        e2e.wait_until("the Custom Controls tab", shown)
+
+    def open_dialog(self, launcher):
         self.click_launcher(launcher, "butConfig")
         dialog = self.wait_dialog(launcher)
-        self.switch_tab(dialog, "radEnglish", backwards=True)
-        return tool, launcher, dialog
+        self.show_custom_controls(dialog)
+        return dialog
 
     def test_the_bars_follow_the_devices_and_a_binding_made_there_drives_the_steering(self):
         self.install(confirmed=True)
         self.seed("ctype.ini", files.ctype_ini("CUSTOM.."))
-        tool, launcher, dialog = self.open_custom_controls()
+        tool = self.start()
+        launcher = self.wait_launcher(tool)
+        dialog = self.open_dialog(launcher)
 
         # The wheel first: its four axes on X, Y, Z and RX, each at both ends and back at rest.
         for code, maximum, bar in ((ABS_X, 65535, "prgAxisX"), (ABS_Y, 255, "prgAxisY"), (ABS_Z, 255, "prgAxisZ"),
@@ -108,9 +120,7 @@ class DevicesToolTest(LauncherSession):
         self.assertEqual((controls["THROTTLE"]["JOY"], controls["THROTTLE"]["AXLE"]), ("1", "2"))
 
         # The next dialog reads the file back: the wheel turns the steering readout.
-        self.click_launcher(launcher, "butConfig")
-        dialog = self.wait_dialog(launcher)
-        self.switch_tab(dialog, "radEnglish", backwards=True)
+        dialog = self.open_dialog(launcher)
         for value, fill in ((65535, 1.0), (0, 0.0), (32768, 0.5)):
             self.devices.axis(WHEEL, ABS_X, value)
             self.wait_bar(dialog, "prgCustomSteer", fill)
