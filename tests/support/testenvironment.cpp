@@ -7,6 +7,9 @@
 #ifdef _WIN32
 #include <process.h>
 #else
+#include "tests/support/machinedevices.h"
+
+#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -50,8 +53,29 @@ void setUpPrivateEnvironment()
 
 #else
 
+namespace {
+// First of all, while the process has one thread: no test may reach a device of the machine, and
+// one that cannot be kept from them stops before it starts SDL.
+void hideDevicesOrStop()
+{
+    if (machineDevicesHidden())
+        return;
+    std::error_code unread;
+    const std::string program = std::filesystem::read_symlink("/proc/self/exe", unread).string();
+    const std::string error = hideMachineDevices();
+    if (error.empty()) {
+        restartInPrivateNamespace(program);
+        return;
+    }
+    std::printf("%s\n", refusalToRunWithMachineDevices(error).c_str());
+    std::fflush(stdout);
+    std::_Exit(1);
+}
+} // namespace
+
 void setUpPrivateEnvironment()
 {
+    hideDevicesOrStop();
     const char *base = std::getenv("TMPDIR");
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/qpt-home-XXXXXX";
     if (!mkdtemp(pattern.data()))
@@ -66,9 +90,12 @@ void setUpPrivateEnvironment()
     chmod(runtime.c_str(), 0700);
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     setenv("TMPDIR", makeFolder(home + "/tmp").c_str(), 1);
-    // SDL must never take a real controller of the machine into a test.
+    // SDL must never take a real controller of the machine into a test. The private /dev holds
+    // none; without udev SDL reads that /dev itself, and its HIDAPI drivers and any extra device
+    // paths a user has set stay off as well.
     setenv("SDL_JOYSTICK_DISABLE_UDEV", "1", 1);
-    setenv("SDL_JOYSTICK_HIDAPI", "0", 0);
+    setenv("SDL_JOYSTICK_HIDAPI", "0", 1);
+    unsetenv("SDL_JOYSTICK_DEVICE");
 #ifdef QPT_TEST_LOCPATH
     // Holds a locale whose decimal point is a comma, for the tests that prove the files ignore it.
     setenv("LOCPATH", QPT_TEST_LOCPATH, 1);
