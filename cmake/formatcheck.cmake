@@ -7,6 +7,8 @@ if(NOT QPT_SOURCE_ROOT OR NOT CLANG_FORMAT)
   message(FATAL_ERROR "usage: cmake -DQPT_SOURCE_ROOT=<tree> -DCLANG_FORMAT=<program> -P formatcheck.cmake")
 endif()
 
+# Symbolic links are not followed: a Wine prefix in a build folder links its Z: drive to /.
+cmake_policy(SET CMP0009 NEW)
 file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${QPT_SOURCE_ROOT}"
   "${QPT_SOURCE_ROOT}/*.cpp" "${QPT_SOURCE_ROOT}/*.h" "${QPT_SOURCE_ROOT}/*.c")
 # Build folders hold generated code, not ours.
