@@ -5,5 +5,8 @@ base_packages=(cmake g++ make pkg-config qt6-base-dev libsdl2-dev libgtest-dev l
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus dbus-daemon dbus-x11)
 windows_packages=(g++-mingw-w64-x86-64 wine64)
 fuzz_packages=(clang-14 libclang-rt-14-dev)
+# ./test devices: the throw-away VM (QEMU, Debian's kernel with uinput, a busybox initramfs made
+# with kmod's modprobe and cpio); with windows_packages for the DirectInput program under Wine.
+devices_packages=(qemu-system-x86 linux-image-amd64 busybox-static kmod cpio)
 # The peer program that bench/run measures the tool against.
 bench_packages=(jstest-gtk)

@@ -5,6 +5,7 @@
 #include "platform/sdl/sdldirectinputdevice.h"
 #include "platform/sdl/sdlerror.h"
 #include "platform/sdl/sdlsubsystems.h"
+#include "platform/sdl/unreadablejoysticks.h"
 
 #include <SDL.h>
 
@@ -115,6 +116,7 @@ HRESULT STDMETHODCALLTYPE SdlDirectInput::EnumDevices(DWORD dwDevType, LPDIENUMD
     if (dwDevType != DI8DEVCLASS_ALL && dwDevType != DI8DEVCLASS_GAMECTRL)
         return DI_OK;
     SdlSubsystems::pump();
+    reportUnreadableJoysticks();
     int count = SDL_NumJoysticks();
     for (int index = 0; index < count; ++index) {
         if (dwFlags & DIEDFL_FORCEFEEDBACK) {

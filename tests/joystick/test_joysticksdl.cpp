@@ -2,7 +2,7 @@
 // The joystick library on the SDL stand-in, driven by SDL virtual joysticks.
 #include "joystick/zdirectinput.h"
 #include "tests/support/capturedoutput.h"
-#include "tests/support/managerinit.h"
+#include "tests/support/initialisedmanager.h"
 #include "tests/support/virtualjoystick.h"
 
 #include <gtest/gtest.h>
@@ -12,25 +12,6 @@
 #include <vector>
 
 namespace {
-
-HWND testWindow() { return reinterpret_cast<HWND>(static_cast<intptr_t>(0x42)); }
-
-// A manager initialised on the devices attached at that moment, with standard output captured.
-std::unique_ptr<ZDirectInput> initialised(std::string *output = nullptr)
-{
-    auto manager = std::make_unique<ZDirectInput>();
-    const ManagerInit init = initCapturingOutput(*manager, nullptr, testWindow());
-    EXPECT_TRUE(init.created);
-    if (output)
-        *output = init.output;
-    return manager;
-}
-
-void pollTwice(ZDirectInput &manager)
-{
-    manager.update();
-    manager.update();
-}
 
 TEST(JoystickSdl, NoDeviceGivesAnEmptyListAfterASuccessfulInit)
 {

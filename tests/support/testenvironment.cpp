@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #ifdef _WIN32
 #include <process.h>
@@ -54,11 +55,22 @@ void setUpPrivateEnvironment()
 #else
 
 namespace {
+bool keepKernelDevices = false;
+
+// The VM's kernel is started with the run folder on its command line; no machine's is.
+bool insideTheDeviceVm()
+{
+    std::ifstream commandLine("/proc/cmdline");
+    std::string text;
+    std::getline(commandLine, text);
+    return text.find(" qpt.run=") != std::string::npos;
+}
+
 // First of all, while the process has one thread: no test may reach a device of the machine, and
 // one that cannot be kept from them stops before it starts SDL.
 void hideDevicesOrStop()
 {
-    if (machineDevicesHidden())
+    if (machineDevicesHidden() || (keepKernelDevices && insideTheDeviceVm()))
         return;
     std::error_code unread;
     const std::string program = std::filesystem::read_symlink("/proc/self/exe", unread).string();
@@ -72,6 +84,8 @@ void hideDevicesOrStop()
     std::_Exit(1);
 }
 } // namespace
+
+void keepKernelDevicesInsideTheDeviceVm() { keepKernelDevices = true; }
 
 void setUpPrivateEnvironment()
 {

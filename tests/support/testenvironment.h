@@ -7,6 +7,12 @@
 // or benchmark reaches the real home folder. Called first thing by every test main.
 void setUpPrivateEnvironment();
 
+// For the device cases alone, which make their own uinput devices: called before main, it keeps
+// the kernel's /dev of this process where that is the throw-away VM of ./test devices (its
+// /dev/input holds only what the cases make). Anywhere else the devices are hidden as for every
+// test, /dev/uinput with them, and the cases fail rather than see the machine's devices.
+void keepKernelDevicesInsideTheDeviceVm();
+
 // The private home folder set up above.
 std::string privateHome();
 
