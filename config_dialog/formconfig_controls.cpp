@@ -5,6 +5,7 @@
 
 #include "config_dialog/installationpaths.h"
 #include "controller/ccontroller.h"
+#include "platform/asciicase.h"
 #include "platform/win32.h"
 #include "settings/controltypefile.h"
 
@@ -18,8 +19,6 @@
 namespace {
 
 const char *const customEntry = "CUSTOM..";
-
-char asciiUpper(unsigned char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c); }
 
 // Names in the order of the simulator's platform, which sorts names without regard to case, byte by
 // byte: ASCII letters compare as upper case whatever the user's language, every other byte as it

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Files and folders over POSIX. Paths are the platform's 8-bit file names as they are.
+#include "platform/asciicase.h"
 #include "platform/posix/symboliclink.h"
 #include "platform/win32.h"
 
@@ -86,11 +87,8 @@ DWORD GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize)
 
 namespace {
 
-char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // The wildcards * (any run of characters) and ? (any one), the rest compared without regard to
-// case as Windows compares names whatever the user's language: ASCII letters fold, every other byte
-// stands for itself. (A locale's folding would change what matches: in Turkish I and i are no pair.)
+// case as Windows compares names whatever the user's language.
 bool matchesPattern(const char *pattern, const char *name)
 {
     // The last * seen, and the name's position it was tried at: a mismatch tries one more there.

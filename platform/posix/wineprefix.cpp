@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/posix/wineprefix.h"
 
+#include "platform/asciicase.h"
 #include "platform/posix/wineregistry.h"
 
 #include <cstdlib>
@@ -23,14 +24,6 @@ std::string environmentValue(const char *name)
 {
     const char *value = std::getenv(name);
     return value ? value : "";
-}
-
-std::string upperAscii(std::string text)
-{
-    for (char &c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return text;
 }
 
 typedef std::map<std::string, std::string> Variables;
@@ -87,7 +80,7 @@ bool expand(std::string &text, const Variables &variables, std::string &problem)
             break;
         }
         const std::string name = text.substr(open + 1, close - open - 1);
-        const auto found = variables.find(upperAscii(name));
+        const auto found = variables.find(asciiUpper(name));
         if (found == variables.end()) {
             problem = "it names the variable %" + name + "%, which the prefix does not say";
             return false;

@@ -4,6 +4,8 @@
 // escaped as C strings, with \x and up to four hex digits for a UTF-16 code unit.
 #include "platform/posix/wineregistry.h"
 
+#include "platform/asciicase.h"
+
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -99,15 +101,6 @@ const char *unescape(const char *p, const char *end, char endChar, std::string &
     return p == end ? p : p + 1;
 }
 
-// Registry names match regardless of case; the names this reader is asked for are ASCII.
-std::string folded(std::string name)
-{
-    for (char &c : name)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return name;
-}
-
 bool startsWith(const char *p, const char *end, const char *prefix)
 {
     const size_t length = std::strlen(prefix);
@@ -145,7 +138,7 @@ bool WineRegistry::load(const std::string &path, const std::vector<std::string> 
     wanted.clear();
     wantedEscaped.clear();
     for (const std::string &key : keys) {
-        wanted.push_back(folded(key));
+        wanted.push_back(asciiUpper(key));
         std::string escaped;
         for (char c : key)
             escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
@@ -199,16 +192,16 @@ void WineRegistry::readLine(const char *p, const char *end)
         }
         if (p == end || *p != '"' || !unescape(p + 1, end, '"', value.text))
             return;
-        (*current)[folded(name)] = value;
+        (*current)[asciiUpper(name)] = value;
     }
 }
 
 const WineRegistry::Value *WineRegistry::value(const std::string &key, const std::string &name) const
 {
-    const auto found = keysRead.find(folded(key));
+    const auto found = keysRead.find(asciiUpper(key));
     if (found == keysRead.end())
         return nullptr;
-    const auto value = found->second.find(folded(name));
+    const auto value = found->second.find(asciiUpper(name));
     return value == found->second.end() ? nullptr : &value->second;
 }
 
