@@ -6,9 +6,9 @@
 
 #include "platform/asciicase.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 #include <sys/stat.h>
 
 namespace {
@@ -101,6 +101,13 @@ const char *unescape(const char *p, const char *end, char endChar, std::string &
     return p == end ? p : p + 1;
 }
 
+// Whether the text at p begins with upper, an upper-case name, in any letter case: strncasecmp
+// would fold by the locale the program runs in.
+bool beginsWithName(const char *p, const std::string &upper)
+{
+    return std::equal(upper.begin(), upper.end(), p, [](char u, char c) { return u == asciiUpper(c); });
+}
+
 bool startsWith(const char *p, const char *end, const char *prefix)
 {
     const size_t length = std::strlen(prefix);
@@ -142,7 +149,7 @@ bool WineRegistry::load(const std::string &path, const std::vector<std::string> 
         std::string escaped;
         for (char c : key)
             escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
-        wantedEscaped.push_back(escaped);
+        wantedEscaped.push_back(asciiUpper(escaped));
     }
     std::string bytes;
     if (!readWholeFile(path, bytes) || bytes.compare(0, sizeof signature - 1, signature) != 0)
@@ -175,7 +182,7 @@ void WineRegistry::readLine(const char *p, const char *end)
         for (size_t n = 0; n < wanted.size(); ++n) {
             const std::string &escaped = wantedEscaped[n];
             if (static_cast<size_t>(end - p) > escaped.size() + 1 && p[escaped.size() + 1] == ']' &&
-                strncasecmp(p + 1, escaped.data(), escaped.size()) == 0)
+                beginsWithName(p + 1, escaped))
                 current = &keysRead[wanted[n]];
         }
     } else if (current && (*p == '"' || *p == '@')) {

@@ -4,6 +4,7 @@
 #include "platform/posix/wineregistry.h"
 #include "tests/support/tempfolder.h"
 
+#include <clocale>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -110,6 +111,27 @@ TEST(WineRegistry, NamesTheKeyItsNamesAreRelativeTo)
     posix::WineRegistry registry;
     ASSERT_TRUE(registry.load(temp.file("user.reg"), {userShellFolders}));
     EXPECT_EQ(registry.root(), "REGISTRY\\User\\S-1-5-21-0-0-0-1000");
+}
+
+// The user's language changes nothing: in Turkish the small letter of I is ı and the capital of i
+// is İ, so a comparison by the locale would take neither key for the one asked for.
+TEST(WineRegistry, FindsAKeyInAnotherCaseInATurkishLocale)
+{
+    TempFolder temp;
+    temp.write("user.reg",
+               std::string(header) +
+                   "[SOFTWARE\\\\MICROSOFT\\\\WINDOWS\\\\CurrentVersion\\\\Explorer\\\\User Shell Folders] 1798097991\n"
+                   "\"Personal\"=\"D:\\\\Docs\"\n");
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    ASSERT_TRUE(std::setlocale(LC_ALL, "tr_TR.UTF-8"))
+        << "no Turkish locale (the build makes tr_TR.UTF-8 under LOCPATH)";
+    posix::WineRegistry registry;
+    const bool loaded = registry.load(temp.file("user.reg"), {userShellFolders});
+    std::setlocale(LC_ALL, previous.c_str());
+    ASSERT_TRUE(loaded);
+    const posix::WineRegistry::Value *value = registry.value(userShellFolders, "Personal");
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->text, "D:\\Docs");
 }
 
 TEST(WineRegistry, KeepsOnlyTheKeysAskedFor)
