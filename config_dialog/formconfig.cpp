@@ -233,9 +233,16 @@ void FormConfig::updateTimer1()
         return;
     joystickManager.update();
 
-    for (const ActionWidgets &widgets : actionWidgets)
+    // Each action is read once a tick, for its bars and its light alike.
+    for (const ActionWidgets &widgets : actionWidgets) {
+        if (!widgets.bar && !widgets.light)
+            continue;
+        const float value = widgets.action->readout(*controller);
         if (widgets.bar)
-            showReadout(widgets, widgets.action->readout(*controller));
+            showReadout(widgets, value);
+        if (widgets.light)
+            showActionLight(widgets.light, value != 0.0f);
+    }
 
     const int chosen = ui.cmbControllers->currentIndex();
     if (const ZJoystick *joystick = chosen >= 0 ? joystickManager.getJoystick(chosen) : nullptr) {
@@ -250,10 +257,6 @@ void FormConfig::updateTimer1()
         for (int n = 0; n < 24; ++n)
             showActionLight(buttonRow[n], joystick->isButtonDown(n));
     }
-
-    for (const ActionWidgets &widgets : actionWidgets)
-        if (widgets.light)
-            showActionLight(widgets.light, widgets.action->readout(*controller) != 0.0f);
 }
 
 void FormConfig::showReadout(const ActionWidgets &widgets, float value)
