@@ -125,7 +125,8 @@ bool replaceFile(const std::string &from, const std::string &to, std::string &er
 
 bool readRegularFile(const std::string &path, std::size_t maxBytes, std::string &bytes)
 {
-    return posix::readRegularFile(path, maxBytes, bytes);
+    std::string why;
+    return posix::readRegularFile(path, maxBytes, bytes, why);
 }
 
 } // namespace platform
