@@ -29,7 +29,7 @@ public:
     // when it succeeded or there is no such file.
     const std::string &problem() const { return loadProblem; }
 
-    // Forty times a fresh prefix's system.reg (1.7 MB): room for the keys that many installed
+    // About forty times a fresh prefix's system.reg (1.7 MB): room for the keys that many installed
     // programs add, and still a size the tool can hold.
     static constexpr std::size_t largestFile = 64 * 1024 * 1024;
 
