@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The Documents folder the launcher asks for at start-up: as it was (the XDG folder, from Qt), and
+// The Documents folder the launcher asks for at start-up: the XDG folder, for a native qpt.exe, and
 // for a Windows qpt.exe from its Wine prefix's registry files, with the prefix there and not yet.
 // The prefix has registry files of a fresh Wine 8 prefix's size (user.reg 28 KB, system.reg 1.7 MB).
 #include "platform/accountfolders.h"
@@ -57,7 +57,7 @@ std::string prefixFolder()
     return prefix;
 }
 
-// args: 0 the XDG folder, as before; 1 a Windows qpt.exe and its prefix; 2 a Windows qpt.exe
+// args: 0 the XDG folder; 1 a Windows qpt.exe and its prefix; 2 a Windows qpt.exe
 // before its prefix exists.
 void BM_DocumentsFolder(benchmark::State &state)
 {

@@ -31,7 +31,7 @@ typedef int (*MessageBoxHandler)(HWND owner, const char *text, const char *capti
 void setMessageBoxHandler(MessageBoxHandler handler);
 
 // SHGetFolderPathA(CSIDL_PERSONAL): the Documents folder as an 8-bit path, empty when there is
-// none. Without a source there is none (null restores that).
+// none, in place of the account's XDG Documents folder (null restores that).
 typedef std::string (*DocumentsFolderSource)();
 void setDocumentsFolderSource(DocumentsFolderSource source);
 

@@ -2,10 +2,11 @@
 // SHGetFolderPathA(CSIDL_PERSONAL) answers with the Documents folder of the program that is to read
 // it. A Windows program runs under Wine and sees the one its Wine prefix's registry names; that is
 // read from the prefix's files, without starting Wine. Otherwise, or where the prefix does not
-// exist yet or names nothing that can be followed, the source's folder: the XDG Documents folder,
-// to which Wine links the Documents folder of a prefix it makes later.
+// exist yet or names nothing that can be followed, the account's XDG Documents folder, to which
+// Wine links the Documents folder of a prefix it makes later (tests may set a source in its place).
 #include "platform/accountfolders.h"
 #include "platform/posix/wineprefix.h"
+#include "platform/posix/xdguserdirs.h"
 #include "platform/programstart.h"
 #include "platform/standin.h"
 
@@ -16,26 +17,36 @@ standin::DocumentsFolderSource documentsFolderSource = nullptr;
 std::string reader;
 std::string origin;
 
-std::string sourceFolder() { return documentsFolderSource ? documentsFolderSource() : std::string(); }
-
-std::string prefixOrSourceFolder()
+// The XDG Documents folder, or the source's where one is set; origin says so, with the reasons
+// given (why the prefix is not read, what of the account's settings was left aside).
+std::string xdgFolder(std::string reasons)
 {
-    const char *xdg = "the XDG Documents folder";
-    if (reader.empty() || !isWindowsProgram(reader.c_str())) {
-        origin = reader.empty() ? xdg : std::string(xdg) + " (" + reader + " is no Windows program)";
-        return sourceFolder();
+    std::string folder;
+    if (documentsFolderSource) {
+        folder = documentsFolderSource();
+    } else {
+        const posix::XdgDocuments xdg = posix::xdgDocumentsFolder();
+        folder = xdg.folder;
+        if (!xdg.note.empty())
+            reasons += (reasons.empty() ? "" : "; ") + xdg.note;
     }
-    const std::string prefix = posix::WinePrefix::fromEnvironment();
-    if (prefix.empty()) {
-        origin =
-            std::string(xdg) + " (STEAM_COMPAT_DATA_PATH, WINEPREFIX or HOME names no Wine prefix by its full path)";
-        return sourceFolder();
-    }
+    origin = "the XDG Documents folder" + (reasons.empty() ? std::string() : " (" + reasons + ")");
+    return folder;
+}
+
+std::string prefixOrXdgFolder()
+{
+    if (reader.empty())
+        return xdgFolder("");
+    if (!isWindowsProgram(reader.c_str()))
+        return xdgFolder(reader + " is no Windows program");
+    std::string problem;
+    const std::string prefix = posix::WinePrefix::fromEnvironment(problem);
+    if (prefix.empty())
+        return xdgFolder(problem);
     const posix::WinePrefix::Documents documents = posix::WinePrefix(prefix).documents();
-    if (documents.folder.empty()) {
-        origin = std::string(xdg) + " (" + documents.problem + ")";
-        return sourceFolder();
-    }
+    if (documents.folder.empty())
+        return xdgFolder(documents.problem);
     origin = "the registry of the Wine prefix " + prefix + " (" + documents.windowsPath + ")";
     return documents.folder;
 }
@@ -55,7 +66,7 @@ HRESULT SHGetFolderPathA(HWND, int csidl, HANDLE, DWORD, LPSTR pszPath)
     pszPath[0] = '\0';
     if (csidl != CSIDL_PERSONAL)
         return E_INVALIDARG;
-    const std::string path = prefixOrSourceFolder();
+    const std::string path = prefixOrXdgFolder();
     // A path that does not fit is no answer at all: a cut one would name another folder.
     if (path.empty() || path.size() >= MAX_PATH)
         return E_FAIL;

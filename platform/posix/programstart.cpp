@@ -4,6 +4,7 @@
 #include "platform/programstart.h"
 
 #include "platform/posix/commandwords.h"
+#include "platform/posix/regularfile.h"
 #include "platform/sessionbus.h"
 #include "platform/win32.h"
 
@@ -28,14 +29,8 @@ std::string whyNoProgramFile(const char *path)
     struct stat st;
     if (::stat(path, &st) != 0)
         return std::strerror(errno);
-    if (S_ISDIR(st.st_mode))
-        return "it is a folder, not a program";
-    if (S_ISFIFO(st.st_mode))
-        return "it is a named pipe, not a program";
-    if (S_ISSOCK(st.st_mode))
-        return "it is a socket, not a program";
     if (!S_ISREG(st.st_mode))
-        return "it is a device, not a program";
+        return std::string("it is ") + posix::kindOfFile(st.st_mode) + ", not a program";
     return std::string();
 }
 

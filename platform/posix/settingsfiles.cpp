@@ -2,6 +2,7 @@
 // The settings files' own file operations over POSIX.
 #include "platform/settingsfiles.h"
 
+#include "platform/posix/regularfile.h"
 #include "platform/posix/symboliclink.h"
 #include "platform/win32.h"
 
@@ -124,31 +125,8 @@ bool replaceFile(const std::string &from, const std::string &to, std::string &er
 
 bool readRegularFile(const std::string &path, std::size_t maxBytes, std::string &bytes)
 {
-    // Not blocking: a pipe without a writer would hold the open for good.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st;
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) <= maxBytes;
-    std::string content;
-    if (ok)
-        content.reserve(static_cast<std::size_t>(st.st_size));
-    // The file may grow while it is read: never more than maxBytes.
-    char chunk[65536];
-    while (ok) {
-        const ssize_t n = ::read(fd, chunk, sizeof(chunk));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n == 0)
-            break;
-        ok = n > 0 && content.size() + static_cast<std::size_t>(n) <= maxBytes;
-        if (ok)
-            content.append(chunk, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    if (ok)
-        bytes.swap(content);
-    return ok;
+    std::string why;
+    return posix::readRegularFile(path, maxBytes, bytes, why);
 }
 
 } // namespace platform

@@ -2,9 +2,12 @@
 #include "platform/posix/wineprefix.h"
 
 #include "platform/asciicase.h"
+#include "platform/posix/regularfile.h"
 #include "platform/posix/wineregistry.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <map>
 #include <sys/stat.h>
@@ -20,12 +23,6 @@ const char userRoot[] = "REGISTRY\\User\\";
 // Wine's own answer when User Shell Folders has no Personal value.
 const char defaultDocuments[] = "%USERPROFILE%\\Documents";
 
-std::string environmentValue(const char *name)
-{
-    const char *value = std::getenv(name);
-    return value ? value : "";
-}
-
 typedef std::map<std::string, std::string> Variables;
 
 // A plain value of the registry as a variable: one that itself names none.
@@ -36,10 +33,11 @@ void setVariable(Variables &variables, const char *name, const posix::WineRegist
 }
 
 // The variables a Windows program of the prefix has in its environment that the prefix's files
-// say plainly, by upper-case name: the user's profile folder from the ProfileList entry of the
+// say plainly, by upper-case name (those of system.reg missing, with systemProblem set, when it
+// cannot be read): the user's profile folder from the ProfileList entry of the
 // SID the user's registry belongs to, the rest of the logon's (Volatile Environment), the shared
 // profile folders and the system folder.
-Variables prefixVariables(const posix::WineRegistry &user, const std::string &prefix)
+Variables prefixVariables(const posix::WineRegistry &user, const std::string &prefix, std::string &systemProblem)
 {
     Variables variables;
     for (const char *name : {"APPDATA", "LOCALAPPDATA", "HOMEDRIVE", "HOMEPATH", "USERNAME"})
@@ -50,8 +48,11 @@ Variables prefixVariables(const posix::WineRegistry &user, const std::string &pr
     const std::string profiles = std::string(profileList, sizeof profileList - 2);
     const std::string profileKey = profileList + sid;
     posix::WineRegistry system;
-    if (!system.load(prefix + "/system.reg", {profiles, profileKey, currentVersion}))
+    if (!system.load(prefix + "/system.reg", {profiles, profileKey, currentVersion})) {
+        systemProblem =
+            system.problem().empty() ? "it has no system.reg" : "its system.reg cannot be read: " + system.problem();
         return variables;
+    }
     setVariable(variables, "PUBLIC", system.value(profiles, "Public"));
     setVariable(variables, "PROGRAMDATA", system.value(profiles, "ProgramData"));
     setVariable(variables, "ALLUSERSPROFILE", system.value(profiles, "ProgramData"));
@@ -171,36 +172,81 @@ std::string entryNamed(const std::string &folder, const std::string &part)
     return found;
 }
 
+// The names of a path after its drive, with "." and ".." taken away as Windows takes them
+// before it looks at any: ".." at the drive's root stays at the root.
+std::vector<std::string> partsAfterTheDrive(const std::string &windowsPath)
+{
+    std::vector<std::string> parts;
+    size_t at = 3;
+    while (at < windowsPath.size()) {
+        size_t next = windowsPath.find_first_of("\\/", at);
+        if (next == std::string::npos)
+            next = windowsPath.size();
+        const std::string part = windowsPath.substr(at, next - at);
+        at = next + 1;
+        if (part == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+    }
+    return parts;
+}
+
 } // namespace
 
 namespace posix {
 
-std::string WinePrefix::fromEnvironment()
+std::string WinePrefix::fromEnvironment(std::string &problem)
 {
-    const std::string steam = environmentValue("STEAM_COMPAT_DATA_PATH");
-    const std::string wine = environmentValue("WINEPREFIX");
-    const std::string home = environmentValue("HOME");
-    const std::string prefix = !steam.empty()  ? steam + "/pfx"
-                               : !wine.empty() ? wine
-                               : home.empty()  ? ""
-                                               : home + "/.wine";
-    return prefix.size() > 1 && prefix[0] == '/' ? prefix : std::string();
+    problem.clear();
+    const char *steam = std::getenv("STEAM_COMPAT_DATA_PATH");
+    const char *wine = std::getenv("WINEPREFIX");
+    const char *home = std::getenv("HOME");
+    // Wine runs only in a prefix named by its full path: an empty or relative WINEPREFIX is
+    // refused ("not an absolute path"), not taken as unset.
+    if (steam && *steam) {
+        if (*steam == '/')
+            return steam + std::string("/pfx");
+        problem = "STEAM_COMPAT_DATA_PATH is \"" + std::string(steam) + "\", not a full path";
+    } else if (wine) {
+        if (*wine == '/')
+            return wine;
+        problem = std::string("WINEPREFIX is ") + (*wine ? "\"" + std::string(wine) + "\"" : "set but empty") +
+                  ", and Wine refuses to run then (\"not an absolute path\"): set it to the prefix's full path, or " +
+                  "unset it for ~/.wine";
+    } else {
+        if (home && *home == '/')
+            return home + std::string("/.wine");
+        problem = "HOME is not a full path, so there is no ~/.wine";
+    }
+    return std::string();
 }
 
 WinePrefix::Documents WinePrefix::documents() const
 {
     Documents result;
+    struct stat info;
+    if (::stat(prefix.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) {
+        result.problem = "the Wine prefix " + prefix + " is " + kindOfFile(info.st_mode) + ", not a folder";
+        return result;
+    }
     WineRegistry user;
     if (!user.load(prefix + "/user.reg", {userShellFolders, volatileEnvironment})) {
-        result.problem = "no Wine prefix at " + prefix + " yet";
+        result.problem = user.problem().empty()
+                             ? "no Wine prefix at " + prefix + " yet"
+                             : "the Wine prefix " + prefix + " has a user.reg that cannot be read: " + user.problem();
         return result;
     }
     const WineRegistry::Value *personal = user.value(userShellFolders, "Personal");
     const WineRegistry::Value value = personal ? *personal : WineRegistry::Value{true, defaultDocuments};
     result.windowsPath = value.text;
     std::string problem;
-    if (value.expandable && !expand(result.windowsPath, prefixVariables(user, prefix), problem)) {
-        result.problem = "the registry of " + prefix + " names " + value.text + " and " + problem;
+    std::string systemProblem;
+    if (value.expandable && !expand(result.windowsPath, prefixVariables(user, prefix, systemProblem), problem)) {
+        result.problem = "the registry of " + prefix + " names " + value.text + " and " + problem +
+                         (systemProblem.empty() ? "" : " (" + systemProblem + ")");
         return result;
     }
     result.folder = unixPath(result.windowsPath, problem);
@@ -222,37 +268,45 @@ std::string WinePrefix::unixPath(const std::string &windowsPath, std::string &pr
         problem = "not a full path with a drive letter";
         return std::string();
     }
-    const std::string link = prefix + "/dosdevices/" + static_cast<char>(letter | 0x20) + ":";
-    char *root = ::realpath(link.c_str(), nullptr);
-    if (!root) {
-        problem = std::string("whose drive ") + static_cast<char>(letter & ~0x20) + ": has no link in " + prefix +
-                  "/dosdevices";
+    std::string path;
+    if (!driveFolder(static_cast<char>(letter & ~0x20), path, problem))
         return std::string();
-    }
-    std::string path = root;
-    std::free(root);
-    if (path == "/")
-        path.clear();
     bool listing = true;
-    size_t at = 3;
-    while (at < windowsPath.size()) {
-        size_t next = windowsPath.find_first_of("\\/", at);
-        if (next == std::string::npos)
-            next = windowsPath.size();
-        const std::string part = windowsPath.substr(at, next - at);
-        at = next + 1;
-        if (part.empty() || part == ".")
-            continue;
-        if (part == "..") {
-            path = path.substr(0, path.rfind('/'));
-            continue;
-        }
+    for (const std::string &part : partsAfterTheDrive(windowsPath)) {
         const std::string name = listing ? entryNamed(path.empty() ? "/" : path, part) : part;
-        // Below a part that is not there yet, nothing is there to match.
-        listing = listing && exists(path + "/" + name);
         path += "/" + name;
+        // Below a part that is not there yet, nothing is there to match; one that is there must
+        // lead to a folder, or nothing can be made below it.
+        listing = listing && exists(path);
+        const std::string noFolder = listing ? whyNoFolder(path) : std::string();
+        if (!noFolder.empty()) {
+            problem = "but " + path + " " + noFolder;
+            return std::string();
+        }
     }
     return path.empty() ? "/" : path;
+}
+
+bool WinePrefix::driveFolder(char drive, std::string &folder, std::string &problem) const
+{
+    const std::string link = prefix + "/dosdevices/" + static_cast<char>(drive | 0x20) + ":";
+    const std::string named = std::string("whose drive ") + drive + ": ";
+    if (!exists(link)) {
+        problem = named + "has no link in " + prefix + "/dosdevices";
+        return false;
+    }
+    const std::string noFolder = whyNoFolder(link);
+    char *root = noFolder.empty() ? ::realpath(link.c_str(), nullptr) : nullptr;
+    if (!root) {
+        problem = named + (noFolder.empty() ? std::string("cannot be followed: ") + std::strerror(errno) : noFolder);
+        return false;
+    }
+    folder = root;
+    std::free(root);
+    // The root of the file system, as drive Z: has it, is the empty start of every path below it.
+    if (folder == "/")
+        folder.clear();
+    return true;
 }
 
 } // namespace posix

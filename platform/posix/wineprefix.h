@@ -22,9 +22,10 @@ public:
     explicit WinePrefix(std::string folder) : prefix(std::move(folder)) {}
 
     // The prefix a Windows program started through Wine from this environment runs in: Proton's
-    // $STEAM_COMPAT_DATA_PATH/pfx, else $WINEPREFIX, else ~/.wine. Empty when the one chosen is
-    // not a full path (Wine refuses to run then).
-    static std::string fromEnvironment();
+    // $STEAM_COMPAT_DATA_PATH/pfx, else $WINEPREFIX, else ~/.wine. Empty, with problem saying why
+    // in words for the start-up line, when the one chosen is not a full path (Wine refuses to run
+    // then, also for a WINEPREFIX that is set but empty).
+    static std::string fromEnvironment(std::string &problem);
 
     const std::string &folder() const { return prefix; }
 
@@ -34,11 +35,16 @@ public:
     Documents documents() const;
 
     // A Windows path with a drive letter as a Unix path: the drive through its link in
-    // dosdevices/, each part after it matched regardless of case, as Windows matches names. Empty
-    // with problem set when it cannot be followed.
+    // dosdevices/, "." and ".." taken away as Windows does (never above the drive's root), each
+    // part after it matched regardless of case, as Windows matches names. Empty with problem set
+    // when it cannot be followed, or a part of it that is there leads to no folder.
     std::string unixPath(const std::string &windowsPath, std::string &problem) const;
 
 private:
+    // The folder the drive's link in dosdevices/ leads to, empty for the root of the file system;
+    // false with problem set when it leads to no folder.
+    bool driveFolder(char drive, std::string &folder, std::string &problem) const;
+
     std::string prefix;
 };
 

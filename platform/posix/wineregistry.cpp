@@ -5,11 +5,10 @@
 #include "platform/posix/wineregistry.h"
 
 #include "platform/asciicase.h"
+#include "platform/posix/regularfile.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
 
 namespace {
 
@@ -114,25 +113,6 @@ bool startsWith(const char *p, const char *end, const char *prefix)
     return static_cast<size_t>(end - p) >= length && std::memcmp(p, prefix, length) == 0;
 }
 
-// Read in one piece into a buffer of the file's size: a fresh prefix's system.reg is 1.7 MB, and
-// growing the buffer as it comes copied it several times over.
-bool readWholeFile(const std::string &path, std::string &bytes)
-{
-    std::FILE *file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
-    struct stat info;
-    if (::fstat(::fileno(file), &info) == 0 && S_ISREG(info.st_mode))
-        bytes.reserve(static_cast<size_t>(info.st_size) + 1);
-    char buffer[65536];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.append(buffer, got);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    return !failed;
-}
-
 } // namespace
 
 namespace posix {
@@ -140,6 +120,7 @@ namespace posix {
 bool WineRegistry::load(const std::string &path, const std::vector<std::string> &keys)
 {
     rootKey.clear();
+    loadProblem.clear();
     keysRead.clear();
     current = nullptr;
     wanted.clear();
@@ -152,8 +133,13 @@ bool WineRegistry::load(const std::string &path, const std::vector<std::string> 
         wantedEscaped.push_back(asciiUpper(escaped));
     }
     std::string bytes;
-    if (!readWholeFile(path, bytes) || bytes.compare(0, sizeof signature - 1, signature) != 0)
+    // Read in one piece into a buffer of the file's size: a fresh prefix's system.reg is 1.7 MB.
+    if (!readRegularFile(path, largestFile, bytes, loadProblem))
         return false;
+    if (bytes.compare(0, sizeof signature - 1, signature) != 0) {
+        loadProblem = std::string("it is no registry file of Wine's (it does not begin with \"") + signature + "\")";
+        return false;
+    }
     size_t start = 0;
     while (start < bytes.size()) {
         size_t stop = bytes.find('\n', start);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,7 +22,16 @@ public:
     // Reads path and keeps the string values of keys (names relative to the file's root, parts
     // separated by one backslash). False when the file cannot be read or is no registry file of
     // Wine's; a line Wine could not read either (a file cut short) is left out, as Wine leaves it.
+    // Only a regular file of at most largestFile is read, and never waited for.
     bool load(const std::string &path, const std::vector<std::string> &keys);
+
+    // Why the last load failed, in words for a message ("it is a named pipe, not a file"); empty
+    // when it succeeded or there is no such file.
+    const std::string &problem() const { return loadProblem; }
+
+    // About forty times a fresh prefix's system.reg (1.7 MB): room for the keys that many installed
+    // programs add, and still a size the tool can hold.
+    static constexpr std::size_t largestFile = 64 * 1024 * 1024;
 
     // The key the file's names are relative to, from its ";; All keys relative to" line, say
     // REGISTRY\User\S-1-5-21-0-0-0-1000; empty when there is none.
@@ -34,6 +44,7 @@ private:
     void readLine(const char *p, const char *end);
 
     std::string rootKey;
+    std::string loadProblem;
     std::vector<std::string> wanted;
     std::vector<std::string> wantedEscaped;
     std::map<std::string, Value> *current = nullptr;

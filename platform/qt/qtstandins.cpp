@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/qt/qtstandins.h"
 
-#include "platform/qt/documentsfolder.h"
 #include "platform/qt/keystatefilter.h"
 #include "platform/qt/qtdisplaymodes.h"
 #include "platform/standin.h"
@@ -36,6 +35,5 @@ void installQtStandIns(QApplication &application)
     application.installEventFilter(new KeyStateFilter(&application));
     standin::setCursorSource(cursorFromQt);
     standin::setMessageBoxHandler(messageBoxFromQt);
-    installQtDocumentsFolder();
     installQtDisplayModes();
 }

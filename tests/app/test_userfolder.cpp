@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "app/qptconfigurator.h"
-#include "platform/qt/documentsfolder.h"
+#include "platform/accountfolders.h"
 #include "platform/standin.h"
 #include "tests/support/capturedoutput.h"
+#include "tests/support/oddwineprefixes.h"
+#include "tests/support/replacedtext.h"
 #include "tests/support/tempfolder.h"
 
 #include <QDir>
@@ -16,13 +18,12 @@ namespace {
 
 const char *const tree[] = {"", "/cfg", "/telemetry", "/replay", "/gallery", "/logs"};
 
-// An installation folder with the tool one level below it, and a Documents folder that Qt's XDG
-// lookup finds through user-dirs.dirs.
+// An installation folder with the tool one level below it, and an XDG Documents folder named in
+// user-dirs.dirs.
 class UserFolderTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        installQtDocumentsFolder();
         install.makeFolder("inst/tool");
         setDocuments(install.file("Documents"));
         char cwd[4096];
@@ -33,7 +34,25 @@ protected:
     void TearDown() override
     {
         standin::setDocumentsFolderSource(nullptr);
+        setDocumentsFolderReader("");
+        unsetenv("WINEPREFIX");
         ASSERT_EQ(chdir(previousDirectory.c_str()), 0);
+    }
+
+    // The simulator a Windows program, which under Wine reads the Documents folder of its prefix.
+    void useWindowsSimulator(const std::string &prefix)
+    {
+        install.write("inst/qpt.exe", std::string("MZ\x90\x00", 4));
+        setDocumentsFolderReader(install.file("inst/qpt.exe"));
+        setenv("WINEPREFIX", prefix.c_str(), 1);
+    }
+
+    // The line the start-up printed.
+    std::string startUpLine()
+    {
+        CapturedOutput output;
+        resolveFromToolFolder();
+        return output.text();
     }
 
     // A Documents folder that Qt names whether or not it exists yet.
@@ -194,5 +213,89 @@ TEST_F(UserFolderTest, DocumentsFolderWithNonLatin1Letters)
     EXPECT_EQ(folder, QString::fromUtf8((documents + "/Quellport").c_str()));
     expectTreeBelow(documents + "/Quellport");
 }
+
+class OddPrefixStartUp : public UserFolderTest, public testing::WithParamInterface<OddWinePrefix> {};
+
+// The start-up line names the folder the simulator will read and where it came from; where the
+// prefix gives none that can be used, the XDG Documents folder and why.
+TEST_P(OddPrefixStartUp, NamesTheFolderAndWhy)
+{
+    const OddWinePrefix &c = GetParam();
+    WinePrefixFixture prefix;
+    c.setup(prefix);
+    useWindowsSimulator(prefix.folder());
+    const std::string line = startUpLine();
+    const std::string folder = (c.folder.empty() ? documents : prefix.named(c.folder)) + "/Quellport";
+    const std::string origin =
+        c.folder.empty() ? "the XDG Documents folder (" : "the registry of the Wine prefix " + prefix.folder() + " (";
+    EXPECT_EQ(line.rfind("user folder " + folder + ", from " + origin, 0), 0u) << line;
+    EXPECT_NE(line.find(prefix.named(c.problem)), std::string::npos) << line;
+    EXPECT_EQ(window.getUserFolder(), QString::fromStdString(folder));
+    expectTreeBelow(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OddPrefixStartUp, testing::ValuesIn(oddWinePrefixes()),
+                         [](const testing::TestParamInfo<OddWinePrefix> &info) {
+                             return std::string(info.param.name);
+                         });
+
+struct AccountCase {
+    const char *name;
+    void (*setup)(TempFolder &install, const std::string &prefix);
+    // The XDG Documents folder is the default one, ~/Documents, not the one user-dirs.dirs names.
+    bool defaultFolder;
+    // What the start-up line says of where it came from, with $ROOT for the installation's folder.
+    std::string origin;
+};
+
+void PrintTo(const AccountCase &c, std::ostream *os) { *os << c.name; }
+
+class AccountSettingsStartUp : public UserFolderTest, public testing::WithParamInterface<AccountCase> {};
+
+// Account settings that name no folder, or a folder Wine would not use, give the default XDG
+// Documents folder, and the line says why; nothing is made where they point.
+TEST_P(AccountSettingsStartUp, GiveTheDefaultAndSayWhy)
+{
+    const AccountCase &c = GetParam();
+    WinePrefixFixture prefix;
+    useWindowsSimulator(prefix.folder());
+    c.setup(install, prefix.folder());
+    const std::string line = startUpLine();
+    const std::string folder =
+        (c.defaultFolder ? std::string(std::getenv("HOME")) + "/Documents" : documents) + "/Quellport";
+    EXPECT_EQ(line, "user folder " + folder + ", from the XDG Documents folder (" +
+                        replaced(c.origin, "$ROOT", install.path()) + ")\n");
+    expectTreeBelow(folder);
+    EXPECT_FALSE(install.exists("inst/tool/Docs"));
+    EXPECT_FALSE(install.exists("Elsewhere/Quellport"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AccountSettingsStartUp,
+    testing::Values(
+        // Wine 8 refuses to run then: the simulator would not run in ~/.wine.
+        AccountCase{"EmptyWinePrefix", [](TempFolder &, const std::string &) { setenv("WINEPREFIX", "", 1); }, false,
+                    "WINEPREFIX is set but empty, and Wine refuses to run then (\"not an absolute path\"): set it to "
+                    "the prefix's full path, or unset it for ~/.wine"},
+        AccountCase{"RelativeDocumentsFolder",
+                    [](TempFolder &install, const std::string &) {
+                        setenv("WINEPREFIX", "", 1);
+                        install.write("xdg/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"Docs\"\n");
+                    },
+                    true,
+                    "WINEPREFIX is set but empty, and Wine refuses to run then (\"not an absolute path\"): set it to "
+                    "the prefix's full path, or unset it for ~/.wine; the line XDG_DOCUMENTS_DIR=\"Docs\" in "
+                    "$ROOT/xdg/user-dirs.dirs names no folder by its full path (\"$HOME/...\" or \"/...\"), so it is "
+                    "ignored"},
+        AccountCase{"RelativeConfigFolder",
+                    [](TempFolder &install, const std::string &) {
+                        setDocumentsFolderReader("");
+                        install.write("inst/tool/xdg/user-dirs.dirs",
+                                      "XDG_DOCUMENTS_DIR=\"" + install.file("Elsewhere") + "\"\n");
+                        install.makeFolder("Elsewhere");
+                        setenv("XDG_CONFIG_HOME", "xdg", 1);
+                    },
+                    true, "XDG_CONFIG_HOME is \"xdg\", not a full path, so it is ignored"}),
+    [](const testing::TestParamInfo<AccountCase> &info) { return std::string(info.param.name); });
 
 } // namespace

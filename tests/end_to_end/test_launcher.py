@@ -401,17 +401,22 @@ class LauncherTest(LauncherSession):
         self.assertNotIn("user", os.listdir(self.root))
 
     def test_a_home_folder_that_is_no_full_path_is_refused(self):
-        """HOME unset, empty or relative: the tool says so and ends with status 1 before it makes
-        anything; a full path starts it, and it names the user folder it chose."""
-        for home in (None, "", "relhome", "absolute"):
+        """HOME unset, empty, relative or a file: the tool says so and ends with status 1 before it
+        makes anything; a full path starts it, and it names the user folder it chose."""
+        for home in (None, "", "relhome", "file", "absolute"):
             with self.subTest(home=home):
                 installation = self.install(local_user=False, documents=False,
                                             root=os.path.join(self.root, "case-%s" % home))
                 elsewhere = os.path.join(installation.root, "elsewhere")
                 os.makedirs(elsewhere)
                 environment = installation.environment
+                home_file = os.path.join(installation.root, "a file")
                 if home is None:
                     del environment["HOME"]
+                elif home == "file":
+                    with open(home_file, "w") as out:
+                        out.write("not a home folder")
+                    environment["HOME"] = home_file
                 elif home != "absolute":
                     environment["HOME"] = home
                 tool = self.start(cwd=elsewhere)
@@ -426,7 +431,8 @@ class LauncherTest(LauncherSession):
                 e2e.wait_until("the tool to end", lambda: self.screen.key(message, "Return", closes=True)
                                or not tool.running())
                 self.assertEqual(tool.wait(), 1, tool.output())
-                self.assertIn("HOME is %s" % {None: "not set", "": "empty", "relhome": '"relhome"'}[home],
+                self.assertIn("HOME is %s" % {None: "not set", "": "empty", "relhome": '"relhome"',
+                                              "file": '"%s", which is a file, not a folder' % home_file}[home],
                               tool.output())
                 self.assertFalse(os.path.exists(os.path.dirname(installation.user)))
                 self.assertFalse(os.path.exists(os.path.join(installation.root, "relhome")))
@@ -462,6 +468,68 @@ class LauncherTest(LauncherSession):
                 self.shot(kind, dialog)
                 self.screen.close_box(dialog)
                 self.screen.wait_gone(dialog)
+                self.close_and_expect_exit(tool, launcher, "Exit")
+
+    def make_wine_prefix(self, prefix):
+        """A Wine prefix as far as the tool reads it: the drive links, the user's profile folder
+        with its Documents folder, and the registry files that name it, as a fresh Wine 8 prefix
+        has them. Returns the Documents folder."""
+        documents = os.path.join(prefix, "drive_c", "users", "root", "Documents")
+        os.makedirs(documents)
+        os.makedirs(os.path.join(prefix, "dosdevices"))
+        os.symlink("../drive_c", os.path.join(prefix, "dosdevices", "c:"))
+        header = "WINE REGISTRY Version 2\n;; All keys relative to REGISTRY\\\\%s\n\n#arch=win64\n\n"
+        with open(os.path.join(prefix, "user.reg"), "w") as out:
+            out.write(header % "User\\\\S-1-5-21-0-0-0-1000" +
+                      "[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Explorer\\\\User Shell Folders] "
+                      '1798097991\n"Personal"=str(2):"%USERPROFILE%\\\\Documents"\n')
+        with open(os.path.join(prefix, "system.reg"), "w") as out:
+            out.write(header % "Machine" +
+                      "[Software\\\\Microsoft\\\\Windows NT\\\\CurrentVersion\\\\ProfileList\\\\S-1-5-21-0-0-0-1000] "
+                      '1798097991\n"ProfileImagePath"="C:\\\\users\\\\root"\n')
+        return documents
+
+    def test_wine_prefix_registry_files_that_cannot_be_read(self):
+        """A Windows qpt.exe whose prefix's user.reg or system.reg is a FIFO without a writer, or
+        a sparse file far larger than the memory the tool may use: the tool starts at once, says
+        why it takes the XDG Documents folder instead, and saves there; the same prefix with sound
+        files gives its own Documents folder."""
+        fifo = "it is a named pipe, not a file"
+        too_large = "it is larger than 64 MB"
+        cases = (("sound", None, None, None),
+                 ("user_fifo", "user.reg", fifo, "has a user.reg that cannot be read: " + fifo),
+                 ("system_fifo", "system.reg", fifo, "its system.reg cannot be read: " + fifo),
+                 ("user_too_large", "user.reg", too_large, "has a user.reg that cannot be read: " + too_large),
+                 ("system_too_large", "system.reg", too_large, "its system.reg cannot be read: " + too_large))
+        for name, odd_file, kind, reason in cases:
+            with self.subTest(name):
+                installation = self.install(local_user=False, documents=False,
+                                            root=os.path.join(self.root, name, "install"))
+                installation.write("qpt.exe", windows_program_headers())
+                prefix = os.path.join(self.root, name, "prefix")
+                documents = self.make_wine_prefix(prefix)
+                installation.environment["WINEPREFIX"] = prefix
+                if kind == fifo:
+                    os.unlink(os.path.join(prefix, odd_file))
+                    os.mkfifo(os.path.join(prefix, odd_file))
+                elif kind == too_large:
+                    os.truncate(os.path.join(prefix, odd_file), 1 << 40)
+                tool = self.start()
+                launcher = self.wait_launcher(tool)
+                dialog = self.wait_dialog(launcher)
+                self.click_dialog(dialog, "butOK")
+                self.screen.wait_gone(dialog)
+                user = os.path.join(documents, "Quellport") if reason is None else installation.user
+                line = [l for l in tool.output().splitlines() if l.startswith("user folder ")]
+                self.assertEqual(len(line), 1, tool.output())
+                if reason is None:
+                    self.assertEqual(line[0], "user folder %s, from the registry of the Wine prefix %s "
+                                              "(C:\\users\\root\\Documents)" % (user, prefix))
+                else:
+                    self.assertTrue(line[0].startswith("user folder %s, from the XDG Documents folder (" % user),
+                                    line[0])
+                    self.assertIn(reason, line[0])
+                self.assertTrue(os.path.isfile(os.path.join(user, "cfg", "video.ini")), tool.output())
                 self.close_and_expect_exit(tool, launcher, "Exit")
 
     def test_joystick_module_is_loaded_only_for_the_dialog(self):

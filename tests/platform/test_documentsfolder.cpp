@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// SHGetFolderPathA's stand-in: the Documents folder from the source the GUI installs, whole or
-// not at all; for a Windows program, the one its Wine prefix names.
+// SHGetFolderPathA's stand-in: the account's XDG Documents folder, or the one a test's source
+// gives, whole or not at all; for a Windows program, the one its Wine prefix names.
 #include "platform/accountfolders.h"
 #include "platform/standin.h"
 #include "tests/support/wineprefixfixture.h"
@@ -38,14 +38,17 @@ TEST_P(DocumentsFolderCases, GiveTheWholePathOrNone)
     char path[MAX_PATH];
     std::fill(path, path + MAX_PATH, 'x');
     EXPECT_EQ(SHGetFolderPathA(nullptr, c.csidl, nullptr, SHGFP_TYPE_CURRENT, path), c.result);
-    EXPECT_EQ(std::string(path), c.result == S_OK ? c.answer : std::string());
+    // Without a source, the account's own: the default XDG one, as the private home has no
+    // user-dirs.dirs.
+    const std::string expected = c.withSource ? c.answer : std::string(std::getenv("HOME")) + "/Documents";
+    EXPECT_EQ(std::string(path), c.result == S_OK ? expected : std::string());
 }
 
 const int csidlAppData = 0x001a;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DocumentsFolderCases,
-    testing::Values(FolderCase{"NoSource", false, CSIDL_PERSONAL, "", E_FAIL},
+    testing::Values(FolderCase{"NoSourceIsTheAccountsXdgFolder", false, CSIDL_PERSONAL, "", S_OK},
                     FolderCase{"SourceWithoutFolder", true, CSIDL_PERSONAL, "", E_FAIL},
                     FolderCase{"Folder", true, CSIDL_PERSONAL, "/home/driver/Documents", S_OK},
                     FolderCase{"LongestThatFits", true, CSIDL_PERSONAL, "/" + std::string(MAX_PATH - 2, 'd'), S_OK},

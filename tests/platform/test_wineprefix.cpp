@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: MIT
 // The Documents folder a Windows program sees under Wine, from its prefix's files: the registry's
 // Personal value under User Shell Folders, its variables expanded, its drive followed through
-// dosdevices/ and its parts matched regardless of case; or why it cannot be followed.
+// dosdevices/ and its parts matched regardless of case; or why it cannot be followed, also for
+// prefixes in states a sound one is never in.
 #include "platform/posix/wineprefix.h"
+#include "tests/faults/forkedchild.h"
+#include "tests/support/oddwineprefixes.h"
+#include "tests/support/replacedtext.h"
 #include "tests/support/wineprefixfixture.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/resource.h>
 
 namespace {
 
@@ -24,13 +29,6 @@ struct DocumentsCase {
 
 void PrintTo(const DocumentsCase &c, std::ostream *os) { *os << c.name; }
 
-std::string replaced(std::string text, const std::string &name, const std::string &value)
-{
-    for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + value.size()))
-        text.replace(at, name.size(), value);
-    return text;
-}
-
 // Registry lines double each backslash.
 std::string registryPath(const std::string &unixPath) { return "Z:" + replaced(unixPath, "/", "\\\\"); }
 
@@ -43,8 +41,7 @@ TEST_P(PrefixDocuments, AreTheFolderTheRegistryNames)
     if (c.setup)
         c.setup(prefix);
     const posix::WinePrefix::Documents documents = posix::WinePrefix(prefix.folder()).documents();
-    const std::string expected =
-        replaced(replaced(c.folder, "$PREFIX", prefix.folder()), "$ROOT", prefix.temporary().path());
+    const std::string expected = prefix.named(c.folder);
     EXPECT_EQ(documents.folder, expected) << documents.problem;
     if (expected.empty())
         EXPECT_NE(documents.problem.find(c.problem), std::string::npos) << documents.problem;
@@ -118,12 +115,56 @@ INSTANTIATE_TEST_SUITE_P(
                       "", "no Wine prefix at"}),
     [](const testing::TestParamInfo<DocumentsCase> &info) { return std::string(info.param.name); });
 
+// Each read in a child process with the memory of a small machine, so that a read that waits for
+// good or takes a file's size in memory fails the case instead of the run.
+class OddPrefixDocuments : public testing::TestWithParam<OddWinePrefix> {};
+
+// The sanitizers reserve more address space than that for themselves.
+#if defined(__SANITIZE_ADDRESS__)
+const bool limitMemory = false;
+#else
+const bool limitMemory = true;
+#endif
+
+TEST_P(OddPrefixDocuments, AreReadAtOnceOrRefusedWithTheirReason)
+{
+    const OddWinePrefix &c = GetParam();
+    WinePrefixFixture prefix;
+    c.setup(prefix);
+    const ChildResult child = runInChild(
+        [&](std::string &report) {
+            const rlimit fourGigabytes = {rlim_t(4) << 30, rlim_t(4) << 30};
+            if (limitMemory && setrlimit(RLIMIT_AS, &fourGigabytes) != 0)
+                return 3;
+            const posix::WinePrefix::Documents documents = posix::WinePrefix(prefix.folder()).documents();
+            report = documents.folder + "\n" + documents.problem;
+            return 0;
+        },
+        60);
+    ASSERT_FALSE(child.timedOut) << "the read did not return";
+    ASSERT_EQ(child.exitCode, 0) << "signal " << child.signal << "; 3: no memory limit";
+    const std::string folder = child.report.substr(0, child.report.find('\n'));
+    const std::string problem = child.report.substr(child.report.find('\n') + 1);
+    EXPECT_EQ(folder, prefix.named(c.folder)) << problem;
+    if (c.folder.empty())
+        EXPECT_NE(problem.find(prefix.named(c.problem)), std::string::npos) << problem;
+    else
+        EXPECT_EQ(problem, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OddPrefixDocuments, testing::ValuesIn(oddWinePrefixes()),
+                         [](const testing::TestParamInfo<OddWinePrefix> &info) {
+                             return std::string(info.param.name);
+                         });
+
 struct EnvironmentCase {
     const char *name;
     const char *steam;
     const char *wine;
     const char *home;
     std::string prefix;
+    // A part of the problem named when there is no prefix.
+    std::string problem;
 };
 
 void PrintTo(const EnvironmentCase &c, std::ostream *os) { *os << c.name; }
@@ -153,20 +194,33 @@ TEST_P(PrefixFromEnvironment, IsTheOneWineWouldUse)
     setOrUnset("STEAM_COMPAT_DATA_PATH", c.steam);
     setOrUnset("WINEPREFIX", c.wine);
     setOrUnset("HOME", c.home);
-    EXPECT_EQ(posix::WinePrefix::fromEnvironment(), c.prefix);
+    std::string problem;
+    EXPECT_EQ(posix::WinePrefix::fromEnvironment(problem), c.prefix);
+    if (c.prefix.empty())
+        EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+    else
+        EXPECT_EQ(problem, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PrefixFromEnvironment,
     testing::Values(EnvironmentCase{"Proton", "/steam/compatdata/4711", "/wine", "/home/d",
-                                    "/steam/compatdata/4711/pfx"},
-                    EnvironmentCase{"WinePrefix", nullptr, "/games/wine", "/home/d", "/games/wine"},
-                    EnvironmentCase{"EmptySteamPath", "", "/games/wine", "/home/d", "/games/wine"},
-                    EnvironmentCase{"Default", nullptr, nullptr, "/home/d", "/home/d/.wine"},
-                    EnvironmentCase{"EmptyWinePrefix", nullptr, "", "/home/d", "/home/d/.wine"},
-                    EnvironmentCase{"RelativeWinePrefix", nullptr, "games/wine", "/home/d", ""},
-                    EnvironmentCase{"RelativeHome", nullptr, nullptr, "relhome", ""},
-                    EnvironmentCase{"NoHome", nullptr, nullptr, nullptr, ""}),
+                                    "/steam/compatdata/4711/pfx", ""},
+                    EnvironmentCase{"WinePrefix", nullptr, "/games/wine", "/home/d", "/games/wine", ""},
+                    EnvironmentCase{"EmptySteamPath", "", "/games/wine", "/home/d", "/games/wine", ""},
+                    EnvironmentCase{"Default", nullptr, nullptr, "/home/d", "/home/d/.wine", ""},
+                    // Wine 8 refuses an empty WINEPREFIX as it refuses a relative one.
+                    EnvironmentCase{"EmptyWinePrefix", nullptr, "", "/home/d", "",
+                                    "WINEPREFIX is set but empty, and Wine refuses to run then (\"not an absolute "
+                                    "path\"): set it to the prefix's full path, or unset it for ~/.wine"},
+                    EnvironmentCase{"EmptyWinePrefixForProton", "/steam/compatdata/4711", "", "/home/d",
+                                    "/steam/compatdata/4711/pfx", ""},
+                    EnvironmentCase{"RelativeWinePrefix", nullptr, "games/wine", "/home/d", "",
+                                    "WINEPREFIX is \"games/wine\", and Wine refuses to run then"},
+                    EnvironmentCase{"RelativeSteamPath", "compatdata/4711", "/wine", "/home/d", "",
+                                    "STEAM_COMPAT_DATA_PATH is \"compatdata/4711\", not a full path"},
+                    EnvironmentCase{"RelativeHome", nullptr, nullptr, "relhome", "", "HOME is not a full path"},
+                    EnvironmentCase{"NoHome", nullptr, nullptr, nullptr, "", "HOME is not a full path"}),
     [](const testing::TestParamInfo<EnvironmentCase> &info) { return std::string(info.param.name); });
 
 } // namespace

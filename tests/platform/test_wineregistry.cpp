@@ -134,6 +134,21 @@ TEST(WineRegistry, FindsAKeyInAnotherCaseInATurkishLocale)
     EXPECT_EQ(value->text, "D:\\Docs");
 }
 
+// A file read before leaves nothing behind of itself, nor of why it was read or not.
+TEST(WineRegistry, ALoadForgetsTheFileBefore)
+{
+    TempFolder temp;
+    temp.write("user.reg", std::string(header) + freshLines);
+    temp.write("other.reg", "garbage");
+    posix::WineRegistry registry;
+    ASSERT_FALSE(registry.load(temp.file("other.reg"), {userShellFolders}));
+    ASSERT_TRUE(registry.load(temp.file("user.reg"), {userShellFolders}));
+    EXPECT_EQ(registry.problem(), "");
+    ASSERT_FALSE(registry.load(temp.file("other.reg"), {userShellFolders}));
+    EXPECT_EQ(registry.value(userShellFolders, "Personal"), nullptr);
+    EXPECT_EQ(registry.root(), "");
+}
+
 TEST(WineRegistry, KeepsOnlyTheKeysAskedFor)
 {
     TempFolder temp;
@@ -146,9 +161,13 @@ TEST(WineRegistry, KeepsOnlyTheKeysAskedFor)
 struct FileCase {
     const char *name;
     std::string bytes;
+    // Why the file is not read; empty for a file that is not there.
+    std::string problem;
 };
 
 void PrintTo(const FileCase &c, std::ostream *os) { *os << c.name; }
+
+const char notWines[] = "it is no registry file of Wine's (it does not begin with \"WINE REGISTRY Version 2\")";
 
 class NoRegistryFile : public testing::TestWithParam<FileCase> {};
 
@@ -160,12 +179,14 @@ TEST_P(NoRegistryFile, ReadsAsNone)
     posix::WineRegistry registry;
     EXPECT_FALSE(registry.load(temp.file("user.reg"), {userShellFolders}));
     EXPECT_EQ(registry.value(userShellFolders, "Personal"), nullptr);
+    EXPECT_EQ(registry.problem(), GetParam().problem);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NoRegistryFile,
-                         testing::Values(FileCase{"Missing", ""}, FileCase{"Empty", ""},
-                                         FileCase{"CutShortInTheSignature", "WINE REGISTRY Vers"},
-                                         FileCase{"AnotherFormat", "Windows Registry Editor Version 5.00\r\n"}),
+                         testing::Values(FileCase{"Missing", "", ""}, FileCase{"Empty", "", notWines},
+                                         FileCase{"CutShortInTheSignature", "WINE REGISTRY Vers", notWines},
+                                         FileCase{"AnotherFormat", "Windows Registry Editor Version 5.00\r\n",
+                                                  notWines}),
                          [](const testing::TestParamInfo<FileCase> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "tests/support/wineprefixfixture.h"
 
+#include "tests/support/replacedtext.h"
+
 #include <cstdlib>
 #include <unistd.h>
 
@@ -44,4 +46,9 @@ void WinePrefixFixture::linkDrive(const std::string &drive, const std::string &t
     ::unlink(link.c_str());
     if (::symlink(target.c_str(), link.c_str()) != 0)
         std::abort();
+}
+
+std::string WinePrefixFixture::named(std::string text) const
+{
+    return replaced(replaced(text, "$PREFIX", prefix), "$ROOT", temp.path());
 }

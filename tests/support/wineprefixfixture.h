@@ -22,6 +22,9 @@ public:
     // A drive letter's link in dosdevices/ ("d:") to target.
     void linkDrive(const std::string &drive, const std::string &target);
 
+    // text with $PREFIX for folder() and $ROOT for the temporary folder's path.
+    std::string named(std::string text) const;
+
     static const char freshPersonal[];
     static const char freshProfileImagePath[];
 
