@@ -14,6 +14,6 @@ struct WineDeviceIds {
     uint8_t sdlGuid[16];
 };
 
-// The positions of `devices` (given in SDL's device order) in the order Wine's DirectInput
-// enumerates them.
+// The positions of `devices` (given in SDL's device order, each at its place in SDL's list) in
+// the order Wine's DirectInput enumerates them.
 std::vector<int> wineDirectInputOrder(const std::vector<WineDeviceIds> &devices);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The order of Wine's DirectInput, from the IDs its device paths hold: vendor, product, then the
-// product version and SDL's GUID as text, then SDL's own order.
+// product version, SDL's GUID and the place in SDL's list, as text.
 #include "platform/sdl/winedirectinputorder.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +45,11 @@ TEST(WineDirectInputOrder, SortsByTheDevicePathsIdsAndKeepsSdlsOrderAmongEqualOn
         {"then SDL's GUID", {ids(0x044f, 0xb68f, 0x0100, 0x57), ids(0x044f, 0xb68f, 0x0100, 0x43)}, {1, 0}},
         {"the version before the GUID", {ids(0x044f, 0xb68f, 0x0111, 0x00), ids(0x044f, 0xb68f, 0x0100, 0xff)}, {1, 0}},
         {"no IDs at all first", {ids(0x046d, 0xc24f, 0x0111), ids(0, 0, 0)}, {1, 0}},
+        // Then SDL's place as text: with eleven devices, place 10 before place 2.
+        {"SDL's place as text",
+         {ids(1, 1, 0), ids(1, 1, 0), ids(0x044f, 0xb68f, 0), ids(1, 1, 0), ids(1, 1, 0), ids(1, 1, 0), ids(1, 1, 0),
+          ids(1, 1, 0), ids(1, 1, 0), ids(1, 1, 0), ids(0x044f, 0xb68f, 0)},
+         {0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 2}},
     };
     for (const OrderCase &c : cases)
         EXPECT_EQ(wineDirectInputOrder(c.sdlOrder), c.wineOrder) << c.what;
