@@ -6,11 +6,13 @@
 #include "platform/sdl/sdlerror.h"
 #include "platform/sdl/sdlsubsystems.h"
 #include "platform/sdl/unreadablejoysticks.h"
+#include "platform/sdl/winedirectinputorder.h"
 
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -47,6 +49,26 @@ DWORD deviceType(int deviceIndex)
     default:
         return DI8DEVTYPE_JOYSTICK;
     }
+}
+
+// SDL's device indices in the order Wine's DirectInput lists the same devices: a Windows simulator
+// under Wine counts its joysticks that way, and a joystick index the tool writes must name the
+// same device there. Devices alike in every ID keep SDL's order, which Acquire's search for a lost
+// device follows too.
+std::vector<int> enumerationOrder()
+{
+    std::vector<WineDeviceIds> devices;
+    for (int index = 0; index < SDL_NumJoysticks(); ++index) {
+        WineDeviceIds ids;
+        ids.vendor = SDL_JoystickGetDeviceVendor(index);
+        ids.product = SDL_JoystickGetDeviceProduct(index);
+        ids.version = SDL_JoystickGetDeviceProductVersion(index);
+        SDL_JoystickGUID guid = SDL_JoystickGetDeviceGUID(index);
+        static_assert(sizeof(guid.data) == sizeof(ids.sdlGuid), "an SDL GUID as Wine's path holds it");
+        memcpy(ids.sdlGuid, guid.data, sizeof(ids.sdlGuid));
+        devices.push_back(ids);
+    }
+    return wineDirectInputOrder(devices);
 }
 
 } // namespace
@@ -117,8 +139,7 @@ HRESULT STDMETHODCALLTYPE SdlDirectInput::EnumDevices(DWORD dwDevType, LPDIENUMD
         return DI_OK;
     SdlSubsystems::pump();
     reportUnreadableJoysticks();
-    int count = SDL_NumJoysticks();
-    for (int index = 0; index < count; ++index) {
+    for (int index : enumerationOrder()) {
         if (dwFlags & DIEDFL_FORCEFEEDBACK) {
             // SDL answers haptic questions only for an opened joystick.
             SDL_Joystick *probe = SDL_JoystickOpen(index);

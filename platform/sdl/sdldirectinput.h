@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// IDirectInput8A over SDL2: the attached game controllers are SDL's joysticks, in SDL's order.
+// IDirectInput8A over SDL2: the attached game controllers are SDL's joysticks, in the order Wine's
+// DirectInput lists them (winedirectinputorder.h).
 #pragma once
 
 #include "platform/directinput.h"

@@ -51,8 +51,9 @@ class DeviceNames : public testing::TestWithParam<NameCase> {};
 
 TEST_P(DeviceNames, CannotChangeAnyOtherSection)
 {
-    VirtualJoystick wheel("Racing Wheel", 6, 32);
-    VirtualJoystick hostile(GetParam().name, 6, 32);
+    // The wheel first in the list, by its lower vendor ID.
+    VirtualJoystick wheel("Racing Wheel", {0x0001, 0x0001}, 6, 32);
+    VirtualJoystick hostile(GetParam().name, {0x0002, 0x0001}, 6, 32);
     ZDirectInput manager;
     initCapturingOutput(manager);
     ASSERT_EQ(manager.getJoystickCount(), 2);

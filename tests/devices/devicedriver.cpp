@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Plugs in the tests' own uinput devices and moves them on command, for the scripts that drive
 // the real tool or a Windows program with them.
-//   qpt_device_driver [--logs FOLDER] DEVICE...     DEVICE: wheel, pedals, shifter or pad
+//   qpt_device_driver [--logs FOLDER] DEVICE...     DEVICE: KIND[@VERSION][=NAME]
+// KIND is wheel, pedals, shifter or pad; VERSION (hexadecimal) and NAME stand for the product
+// version and the name the kind reports, for another release of the same product.
 // Prints "ready" once every device is plugged in, then reads one command a line and answers "ok"
 // (or "error ..."): "axis N CODE VALUE", "button N CODE 0|1", "unplug N", "plug N", "node N",
 // "log N" (the force-feedback log, one line each, then "end"). N counts the devices given, from 0.
@@ -9,6 +11,7 @@
 #include "tests/devices/testdevices.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -19,7 +22,7 @@
 
 namespace {
 
-bool describe(const std::string &name, DeviceDescription *description)
+bool describeKind(const std::string &name, DeviceDescription *description)
 {
     if (name == "wheel")
         *description = racingWheel();
@@ -31,6 +34,35 @@ bool describe(const std::string &name, DeviceDescription *description)
         *description = xboxStylePad();
     else
         return false;
+    return true;
+}
+
+bool describe(const std::string &device, DeviceDescription *description)
+{
+    std::string kind = device;
+    const std::string::size_type named = kind.find('=');
+    std::string name;
+    if (named != std::string::npos) {
+        name = kind.substr(named + 1);
+        kind.erase(named);
+    }
+    const std::string::size_type versioned = kind.find('@');
+    std::string version;
+    if (versioned != std::string::npos) {
+        version = kind.substr(versioned + 1);
+        kind.erase(versioned);
+    }
+    if (!describeKind(kind, description))
+        return false;
+    if (!name.empty())
+        description->name = name;
+    if (!version.empty()) {
+        char *end = nullptr;
+        const unsigned long number = std::strtoul(version.c_str(), &end, 16);
+        if (*end != '\0' || number > 0xffff)
+            return false;
+        description->version = static_cast<int>(number);
+    }
     return true;
 }
 
@@ -82,7 +114,8 @@ int main(int argc, char **argv)
         }
         DeviceDescription description;
         if (!describe(argv[arg], &description)) {
-            std::fprintf(stderr, "no device %s (wheel, pedals, shifter, pad)\n", argv[arg]);
+            std::fprintf(stderr, "no device %s (wheel, pedals, shifter, pad, each with @VERSION and =NAME)\n",
+                         argv[arg]);
             return 2;
         }
         devices.push_back(std::make_unique<UinputDevice>(description));

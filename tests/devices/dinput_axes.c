@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // A Windows program of the tests, as the simulator reads its controllers: DirectInput 8 game
-// controllers in enumeration order, read through c_dfDIJoystick2. Prints "device N NAME" for each,
-// then answers each "poll" on its input with "state N X Y Z RX RY RZ S0 S1" per device and "end".
+// controllers in enumeration order, read through c_dfDIJoystick2. Prints "device N NAME" and
+// "path N PATH" (the device path Wine gives it) for each, then answers each "poll" on its input
+// with "state N X Y Z RX RY RZ S0 S1" per device and "end".
 #define DIRECTINPUT_VERSION 0x0800
 #include <windows.h>
 
@@ -14,6 +15,18 @@
 static LPDIRECTINPUT8A directInput;
 static LPDIRECTINPUTDEVICE8A devices[MAX_DEVICES];
 static int deviceCount;
+
+static void printPath(int index, LPDIRECTINPUTDEVICE8A device)
+{
+    DIPROPGUIDANDPATH property;
+    memset(&property, 0, sizeof(property));
+    property.diph.dwSize = sizeof(property);
+    property.diph.dwHeaderSize = sizeof(property.diph);
+    property.diph.dwHow = DIPH_DEVICE;
+    if (FAILED(IDirectInputDevice8_GetProperty(device, DIPROP_GUIDANDPATH, &property.diph)))
+        return;
+    printf("path %d %ls\n", index, property.wszPath);
+}
 
 static BOOL CALLBACK onDevice(LPCDIDEVICEINSTANCEA instance, LPVOID context)
 {
@@ -28,6 +41,7 @@ static BOOL CALLBACK onDevice(LPCDIDEVICEINSTANCEA instance, LPVOID context)
     IDirectInputDevice8_SetDataFormat(device, &c_dfDIJoystick2);
     IDirectInputDevice8_Acquire(device);
     printf("device %d %s\n", deviceCount, instance->tszProductName);
+    printPath(deviceCount, device);
     devices[deviceCount++] = device;
     return DIENUM_CONTINUE;
 }

@@ -15,8 +15,9 @@ protected:
     void SetUp() override
     {
         DialogTest::SetUp();
-        // Steering on the wheel's X axis, assigned by hand.
-        writeCfg("controls.ini", "[CONFIG]\r\nTYPE=-1\r\n\r\n[STEER]\r\nJOY=0\r\nAXLE=0\r\nLOCK=900\r\n");
+        // Steering on the wheel's X axis, assigned by hand: the wheel comes second in the list, after
+        // the pedals of a lower vendor ID.
+        writeCfg("controls.ini", "[CONFIG]\r\nTYPE=-1\r\n\r\n[STEER]\r\nJOY=1\r\nAXLE=0\r\nLOCK=900\r\n");
         writeCfg("ctype.ini", "[CONFIG]\r\nFILE=CUSTOM..\r\n");
     }
 
@@ -42,13 +43,13 @@ protected:
     }
 };
 
-TEST_F(DevicesDialog, AnUnpluggedDeviceReadsZeroAndAgainAtItsIndexWhenBackAndTheNextDialogListsInPluggingOrder)
+TEST_F(DevicesDialog, AnUnpluggedDeviceReadsZeroAndAgainAtItsIndexWhenBackAndTheNextDialogListsItInItsPlace)
 {
     UinputDevice wheel(racingWheel());
     UinputDevice pedals(pedalSet());
     ASSERT_TRUE(wheel.isPlugged() && pedals.isPlugged());
     open();
-    const std::vector<std::string> both{"Test Racing Wheel", "Test Pedal Set"};
+    const std::vector<std::string> both{"Test Pedal Set", "Test Racing Wheel"};
     EXPECT_EQ(listed(), both);
 
     steer(wheel, 65535);
@@ -58,7 +59,7 @@ TEST_F(DevicesDialog, AnUnpluggedDeviceReadsZeroAndAgainAtItsIndexWhenBackAndThe
     wheel.unplug();
     ticks();
     EXPECT_EQ(bar("prgCustomSteer"), 0);
-    EXPECT_EQ(dialog->joysticks().getJoystick(0)->getAxis(0), 0.0f);
+    EXPECT_EQ(dialog->joysticks().getJoystick(1)->getAxis(0), 0.0f);
 
     ASSERT_TRUE(wheel.plug());
     steer(wheel, 0);
@@ -67,22 +68,25 @@ TEST_F(DevicesDialog, AnUnpluggedDeviceReadsZeroAndAgainAtItsIndexWhenBackAndThe
     EXPECT_EQ(bar("prgCustomSteer"), -100);
 
     // Plugged in while the dialog is open: the list is the one the dialog was opened with.
-    UinputDevice pad(xboxStylePad());
-    ASSERT_TRUE(pad.isPlugged());
-    ticks();
-    EXPECT_EQ(listed(), both);
-    EXPECT_EQ(dialog->joysticks().getJoystickCount(), 2);
-    EXPECT_EQ(bar("prgCustomSteer"), -100);
+    {
+        UinputDevice pad(xboxStylePad());
+        ASSERT_TRUE(pad.isPlugged());
+        ticks();
+        EXPECT_EQ(listed(), both);
+        EXPECT_EQ(dialog->joysticks().getJoystickCount(), 2);
+        EXPECT_EQ(bar("prgCustomSteer"), -100);
+    }
 
-    // The next dialog lists the devices in the order they were plugged in: the wheel, plugged in
-    // again, now after the pedals, so the steering bound to joystick 0 reads the pedals' X axis.
+    // The next dialog lists the devices by their IDs, not in the order they were plugged in: the
+    // wheel, plugged in again after the pedals, keeps its place, and the steering bound to it
+    // follows it still.
     open();
-    EXPECT_EQ(listed(), (std::vector<std::string>{"Test Pedal Set", "Test Racing Wheel", "Xbox 360 Controller"}));
-    steer(wheel, 65535);
+    EXPECT_EQ(listed(), both);
     pedals.setAxis(ABS_X, 0);
     pedals.report();
+    steer(wheel, 65535);
     ticks();
-    EXPECT_EQ(bar("prgCustomSteer"), -100);
+    EXPECT_EQ(bar("prgCustomSteer"), 100);
 }
 
 } // namespace

@@ -34,11 +34,15 @@ protected:
     UinputDevice wheel{racingWheel()};
     UinputDevice pedals{pedalSet()};
     UinputDevice pad{xboxStylePad()};
+    // Their places in the list, by vendor ID: the pedals' 044f, the pad's 045e, the wheel's 046d.
+    static constexpr int pedalsIndex = 0;
+    static constexpr int padIndex = 1;
+    static constexpr int wheelIndex = 2;
 
     void SetUp() override { ASSERT_TRUE(wheel.isPlugged() && pedals.isPlugged() && pad.isPlugged()); }
 };
 
-TEST_F(DevicesLibrary, ListsTheDevicesByNameInTheOrderTheyWerePlugged)
+TEST_F(DevicesLibrary, ListsTheDevicesByNameInTheOrderOfTheirVendorIdsNotAsTheyWerePlugged)
 {
     UinputDevice shifter(hShifter());
     ASSERT_TRUE(shifter.isPlugged());
@@ -48,11 +52,11 @@ TEST_F(DevicesLibrary, ListsTheDevicesByNameInTheOrderTheyWerePlugged)
     // SDL names the pad after its layout. It takes no device without an X and a Y axis for a
     // joystick: the shifter of buttons alone is not listed (SDL 2.26).
     EXPECT_EQ(namesOf(*manager),
-              (std::vector<std::string>{"Test Racing Wheel", "Test Pedal Set", "Xbox 360 Controller"}));
+              (std::vector<std::string>{"Test Pedal Set", "Xbox 360 Controller", "Test Racing Wheel"}));
     ASSERT_EQ(manager->getJoystickCount(), 3);
-    EXPECT_EQ(manager->getJoystick(0)->axisNames, (std::vector<std::string>{"X", "Y", "Z", "RX"}));
-    EXPECT_EQ(manager->getJoystick(1)->axisNames, (std::vector<std::string>{"X", "Y", "Z"}));
-    EXPECT_EQ(manager->getJoystick(2)->axisNames, (std::vector<std::string>{"X", "Y", "Z", "RX", "RY", "RZ"}));
+    EXPECT_EQ(manager->getJoystick(wheelIndex)->axisNames, (std::vector<std::string>{"X", "Y", "Z", "RX"}));
+    EXPECT_EQ(manager->getJoystick(pedalsIndex)->axisNames, (std::vector<std::string>{"X", "Y", "Z"}));
+    EXPECT_EQ(manager->getJoystick(padIndex)->axisNames, (std::vector<std::string>{"X", "Y", "Z", "RX", "RY", "RZ"}));
 }
 
 struct AxisCase {
@@ -67,13 +71,13 @@ TEST_F(DevicesLibrary, EachAxisFollowsItsDeviceAcrossItsWholeRange)
 {
     auto manager = initialised();
     ASSERT_EQ(manager->getJoystickCount(), 3);
-    UinputDevice *devices[3] = {&wheel, &pedals, &pad};
+    UinputDevice *devices[3] = {&pedals, &pad, &wheel};
     const AxisCase cases[] = {
-        {0, ABS_X, 0, 65535, 0}, {0, ABS_Y, 0, 255, 1},         {0, ABS_Z, 0, 255, 2},
-        {0, ABS_RZ, 0, 255, 3},  {1, ABS_X, 0, 4095, 0},        {1, ABS_Y, 0, 4095, 1},
-        {1, ABS_RZ, 0, 4095, 2}, {2, ABS_X, -32768, 32767, 0},  {2, ABS_Y, -32768, 32767, 1},
-        {2, ABS_Z, 0, 255, 2},   {2, ABS_RX, -32768, 32767, 3}, {2, ABS_RY, -32768, 32767, 4},
-        {2, ABS_RZ, 0, 255, 5},
+        {wheelIndex, ABS_X, 0, 65535, 0},  {wheelIndex, ABS_Y, 0, 255, 1},       {wheelIndex, ABS_Z, 0, 255, 2},
+        {wheelIndex, ABS_RZ, 0, 255, 3},   {pedalsIndex, ABS_X, 0, 4095, 0},     {pedalsIndex, ABS_Y, 0, 4095, 1},
+        {pedalsIndex, ABS_RZ, 0, 4095, 2}, {padIndex, ABS_X, -32768, 32767, 0},  {padIndex, ABS_Y, -32768, 32767, 1},
+        {padIndex, ABS_Z, 0, 255, 2},      {padIndex, ABS_RX, -32768, 32767, 3}, {padIndex, ABS_RY, -32768, 32767, 4},
+        {padIndex, ABS_RZ, 0, 255, 5},
     };
     for (const AxisCase &c : cases) {
         const int centre = c.minimum + (c.maximum - c.minimum) / 2;
@@ -104,7 +108,7 @@ TEST_F(DevicesLibrary, EachButtonReadsPressedAloneAtItsIndex)
     const struct {
         int joystick;
         UinputDevice *device;
-    } cases[] = {{0, &wheel}, {2, &pad}};
+    } cases[] = {{wheelIndex, &wheel}, {padIndex, &pad}};
     for (const auto &c : cases) {
         // SDL numbers the buttons in the order of their codes, as the descriptions list them.
         const std::vector<int> &codes = c.device->description().buttons;
@@ -138,14 +142,14 @@ TEST_F(DevicesLibrary, TheHatReadsEachDirectionInHundredthsOfADegree)
         wheel.setAxis(ABS_HAT0Y, c.y);
         wheel.report();
         pollTwice(*manager);
-        EXPECT_EQ(manager->getJoystick(0)->state.rgdwPOV[0], c.pov);
+        EXPECT_EQ(manager->getJoystick(wheelIndex)->state.rgdwPOV[0], c.pov);
     }
 }
 
 TEST_F(DevicesLibrary, TheWheelReceivesTheForceTheLibraryAsksFor)
 {
     auto manager = initialised();
-    ZJoystick *joystick = manager->getJoystick(0);
+    ZJoystick *joystick = manager->getJoystick(wheelIndex);
     ASSERT_NE(joystick, nullptr);
     {
         CapturedOutput output;
@@ -178,7 +182,7 @@ TEST_F(DevicesLibrary, PadVibrationArrivesAsARumbleEffect)
 TEST_F(DevicesLibrary, ADeviceWithoutForceFeedbackGetsNone)
 {
     auto manager = initialised();
-    ZJoystick *joystick = manager->getJoystick(1);
+    ZJoystick *joystick = manager->getJoystick(pedalsIndex);
     ASSERT_NE(joystick, nullptr);
     CapturedOutput output;
     joystick->createFFEffect();

@@ -19,7 +19,10 @@ import settings_bytes as files  # noqa: E402
 from device_driver import ABS_RZ, ABS_X, ABS_Y, ABS_Z, BTN_TRIGGER, DeviceDriver  # noqa: E402
 from test_launcher import DIALOG, LauncherSession  # noqa: E402
 
+# The devices as the driver plugs them; the tool lists them by vendor ID, the pedals' 044f, the
+# pad's 045e, the wheel's 046d, as the simulator does under Wine.
 WHEEL, PEDALS, PAD = 0, 1, 2
+LISTED_PEDALS, LISTED_PAD, LISTED_WHEEL = 0, 1, 2
 # The label of the dialog's fourth tab, in the dialog's coordinates (Fusion style, the dialog font).
 CUSTOM_CONTROLS_TAB = (424, 11)
 
@@ -65,14 +68,17 @@ class DevicesToolTest(LauncherSession):
             raise AssertionError("%s is at %.3f, not %.2f" % (bar, self.bar_fill(dialog, bar), fill)) from None
 
     def show_custom_controls(self, dialog):
-        """Clicks the Custom Controls tab until its bars show the wheel turned fully right: a click
-        that comes before the dialog takes input (the VM is slow) is made again."""
-        self.devices.axis(WHEEL, ABS_X, 65535)
+        """Clicks the Custom Controls tab until its bars show the first device of the list, the
+        pedals, with their X axis pressed fully: a click that comes before the dialog takes input
+        (the VM is slow) is made again."""
+        self.devices.axis(PEDALS, ABS_X, 4095)
 
         def shown():
             self.screen.click(dialog, *CUSTOM_CONTROLS_TAB)
             return self.bar_fill(dialog, "prgAxisX") > 0.96
         e2e.wait_until("the Custom Controls tab", shown)
+        self.devices.axis(PEDALS, ABS_X, 0)
+        self.wait_bar(dialog, "prgAxisX", 0.0)
 
     def open_dialog(self, launcher):
         self.click_launcher(launcher, "butConfig")
@@ -87,7 +93,17 @@ class DevicesToolTest(LauncherSession):
         launcher = self.wait_launcher(tool)
         dialog = self.open_dialog(launcher)
 
-        # The wheel first: its four axes on X, Y, Z and RX, each at both ends and back at rest.
+        # The pedals first in the list: their third axis, ABS_RZ, is their Z, and the throttle.
+        self.devices.axis(PEDALS, ABS_RZ, 4095)
+        self.wait_bar(dialog, "prgAxisZ", 1.0)
+        self.devices.axis(PEDALS, ABS_RZ, 0)
+        self.wait_bar(dialog, "prgAxisZ", 0.0)
+        self.click_dialog(dialog, "radGas")
+        self.click_dialog(dialog, "butAssignZ")
+
+        # The wheel two entries further: its four axes on X, Y, Z and RX, each at both ends and
+        # back at rest.
+        self.screen.wheel_down(dialog, *DIALOG.centre("cmbControllers"), notches=LISTED_WHEEL - LISTED_PEDALS)
         for code, maximum, bar in ((ABS_X, 65535, "prgAxisX"), (ABS_Y, 255, "prgAxisY"), (ABS_Z, 255, "prgAxisZ"),
                                    (ABS_RZ, 255, "prgAxisRX")):
             for value, fill in ((0, 0.0), (maximum, 1.0), (maximum // 2 + 1, 0.5)):
@@ -100,24 +116,15 @@ class DevicesToolTest(LauncherSession):
         self.click_dialog(dialog, "butAssignX")
         self.click_dialog(dialog, "radGearUP")
         self.click_dialog(dialog, "butButton5")
-
-        # The pedals next in the list: their third axis, ABS_RZ, is their Z, and the throttle.
-        self.screen.wheel_down(dialog, *DIALOG.centre("cmbControllers"), notches=1)
-        self.devices.axis(PEDALS, ABS_RZ, 4095)
-        self.wait_bar(dialog, "prgAxisZ", 1.0)
-        self.devices.axis(PEDALS, ABS_RZ, 0)
-        self.wait_bar(dialog, "prgAxisZ", 0.0)
-        self.click_dialog(dialog, "radGas")
-        self.click_dialog(dialog, "butAssignZ")
         self.click_dialog(dialog, "butOK")
         self.screen.wait_gone(dialog)
 
         controls = controls_sections(self.installation.read_user_file(os.path.join("cfg", "controls.ini")))
         self.assertEqual(controls["CONTROLLERS"],
-                         {"CON0": "Test Racing Wheel", "CON1": "Test Pedal Set", "CON2": "Xbox 360 Controller"})
-        self.assertEqual((controls["STEER"]["JOY"], controls["STEER"]["AXLE"]), ("0", "0"))
-        self.assertEqual((controls["GEARUP"]["JOY"], controls["GEARUP"]["BUTTON"]), ("0", "5"))
-        self.assertEqual((controls["THROTTLE"]["JOY"], controls["THROTTLE"]["AXLE"]), ("1", "2"))
+                         {"CON0": "Test Pedal Set", "CON1": "Xbox 360 Controller", "CON2": "Test Racing Wheel"})
+        self.assertEqual((controls["STEER"]["JOY"], controls["STEER"]["AXLE"]), (str(LISTED_WHEEL), "0"))
+        self.assertEqual((controls["GEARUP"]["JOY"], controls["GEARUP"]["BUTTON"]), (str(LISTED_WHEEL), "5"))
+        self.assertEqual((controls["THROTTLE"]["JOY"], controls["THROTTLE"]["AXLE"]), (str(LISTED_PEDALS), "2"))
 
         # The next dialog reads the file back: the wheel turns the steering readout.
         dialog = self.open_dialog(launcher)

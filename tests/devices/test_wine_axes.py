@@ -1,8 +1,10 @@
 # SPDX-License-Identifier: MIT
-"""The axis numbering the simulator reads: a Windows DirectInput program of the tests
+"""What the simulator reads of a binding: a Windows DirectInput program of the tests
 (dinput_axes.c) under Wine, inside the throw-away VM of ./test devices, on the tests' own uinput
-wheel, pedal set and pad. Each evdev axis must land on the DirectInput axis with the number the
-tool gives it, or a binding made in the tool would read another axis in the simulator."""
+wheels, pedal sets and pads. Each evdev axis must land on the DirectInput axis with the number the
+tool gives it, and each joystick index of the tool must name the same device in that program,
+whatever order the devices were plugged in, or a binding made in the tool would read another axis
+or another device in the simulator."""
 
 import os
 import subprocess
@@ -17,7 +19,9 @@ sys.path.insert(0, here)
 from device_driver import ABS_RX, ABS_RY, ABS_RZ, ABS_X, ABS_Y, ABS_Z, BUILD, DeviceDriver  # noqa: E402
 
 WINE = os.environ.get("QPT_WINE_LOADER", "/usr/lib/wine/wine64")
+WINESERVER = os.path.join(os.path.dirname(WINE), "wineserver")
 PROGRAM = os.path.join(BUILD, "tests", "devices", "dinput_axes.exe")
+TOOL = os.path.join(BUILD, "tests", "devices", "tool", "bin", "qpt_tool_joysticks")
 WAIT = float(os.environ.get("QPT_E2E_WAIT", "60"))
 DIRECTINPUT_AXES = ("X", "Y", "Z", "X Rotation", "Y Rotation", "Z Rotation", "Slider 0", "Slider 1")
 
@@ -37,27 +41,37 @@ AXES = {
 # whose number differs (the README's axis table; the tool reads pads through XInput).
 REST = {"wheel": [0] * 8, "pedals": [0] * 8, "pad": [0, 0, 32768, 0, 0, 0, 0, 0]}
 ON_WINE = {("pad", ABS_Z): (2, 65408), ("pad", ABS_RZ): (2, 128)}
-# The names Wine gives them: the pad's is the one Windows gives an Xbox 360 pad. Wine lists them in
-# an order of its own, not the tool's (the README says so): each is found by its name.
+# The names Wine gives them: the pad's is the one Windows gives an Xbox 360 pad. Each is found by
+# its name here; WineOrderTest shows the order.
 WINE_NAMES = {"wheel": "Test Racing Wheel", "pedals": "Test Pedal Set", "pad": "Controller (XBOX 360 For Windows)"}
+# The one name of the tool's that Wine's DirectInput gives otherwise: SDL names the pad by its layout.
+TOOL_TO_WINE_NAME = {"Xbox 360 Controller": "Controller (XBOX 360 For Windows)"}
 
 
-class DirectInputProgram:
-    def __init__(self):
-        environment = dict(os.environ, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
-        self.process = subprocess.Popen([WINE, PROGRAM], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+WINE_ENVIRONMENT = dict(os.environ, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
+
+
+class ListingProgram:
+    """A program that lists joysticks ("KIND N NAME" lines up to "ready") and answers "poll"."""
+    # How far an axis moves from one end to the other, in the program's own units.
+    span = 0
+
+    def __init__(self, command, kind, environment=None):
+        self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                         stderr=subprocess.DEVNULL, text=True, env=environment)
         self.devices = []
+        self.paths = []
         for line in self.process.stdout:
             line = line.rstrip("\n")
             if line == "ready":
                 return
-            if line.startswith("device "):
-                self.devices.append(line.split(" ", 2)[2])
-        raise RuntimeError("the DirectInput program ended before it was ready")
+            words = line.split(" ", 2)
+            if len(words) == 3 and words[1].isdigit() and words[0] in (kind, "path"):
+                (self.devices if words[0] == kind else self.paths).append(words[2])
+        raise RuntimeError("%s ended before it was ready" % command[-1])
 
     def poll(self):
-        """Each device's eight axes, in DirectInput's order."""
+        """Each device's eight axes, in DirectInput's order: {index: [X, Y, Z, RX, RY, RZ, S0, S1]}."""
         self.process.stdin.write("poll\n")
         self.process.stdin.flush()
         states = {}
@@ -65,14 +79,48 @@ class DirectInputProgram:
             words = line.split()
             if words == ["end"]:
                 return states
-            if words[0] == "state":
+            if words and words[0] == "state":
                 states[int(words[1])] = [int(value) for value in words[2:]]
-        raise RuntimeError("the DirectInput program ended")
+        raise RuntimeError("%s ended" % self.process.args[-1])
 
     def stop(self):
-        self.process.stdin.close()
-        self.process.wait(WAIT)
+        if self.process.poll() is None:
+            self.process.stdin.close()
+            self.process.wait(WAIT)
         self.process.stdout.close()
+
+
+class DirectInputProgram(ListingProgram):
+    span = 65535
+
+    def __init__(self):
+        super().__init__([WINE, PROGRAM], "device", WINE_ENVIRONMENT)
+
+
+class ToolProgram(ListingProgram):
+    """The tool's dialog on the same devices (qpt_tool_joysticks): its controller list, its axes in
+    thousandths, and a throttle bound in it."""
+    span = 2000
+
+    def __init__(self):
+        super().__init__([TOOL], "controller")
+
+    def bind_throttle(self, controller, axis):
+        """The controls file written after choosing the controller and the axis and pressing OK."""
+        self.process.stdin.write("throttle %d %d\n" % (controller, axis))
+        self.process.stdin.flush()
+        text = []
+        for line in self.process.stdout:
+            if line.rstrip("\n") == "end":
+                return "".join(text)
+            text.append(line)
+        raise RuntimeError("the tool ended before it wrote the controls file")
+
+
+def fresh_wine():
+    """No Wine running, as when the simulator starts: its bus then finds the devices attached."""
+    subprocess.run([WINESERVER, "-k"], env=WINE_ENVIRONMENT, stderr=subprocess.DEVNULL)
+    subprocess.run([WINESERVER, "-w"], env=WINE_ENVIRONMENT)
 
 
 class WineAxesTest(unittest.TestCase):
@@ -119,6 +167,109 @@ class WineAxesTest(unittest.TestCase):
                 self.assertEqual(moved[axis], value, "%s axis code %d at its maximum" % (name, code))
                 self.devices.axis(index, code, minimum)
                 self.settled(listed, lambda axes: axes == rest)
+
+
+# Plug orders, each device as the driver takes it (KIND[@VERSION][=NAME]), and the order in which
+# the tool and Wine's DirectInput list them, by their places in the plug order. Vendor IDs: the
+# pedals' 044f, the pad's 045e, the wheel's 046d. The pedal sets' product version is 0100 (256);
+# "Test Pedals" is another release of the same product, whose name gives SDL's GUID a lower
+# checksum than "Test Pedal Set"'s.
+PLUG_ORDERS = (
+    # The wheel first, then the pedals of a lower vendor ID: the pedals come first.
+    (("wheel", "pedals"), (1, 0)),
+    # A second identical pedal set, plugged last, comes right after the first.
+    (("pedals", "wheel", "pad", "pedals"), (0, 3, 2, 1)),
+    # Pedal sets of one product: by their version as text ("1000" before "256" before "999"), then
+    # by SDL's GUID.
+    (("pedals@03e7", "wheel", "pedals", "pedals@03e8", "pedals=Test Pedals"), (3, 4, 2, 0, 1)),
+)
+PEDALS_Z = 2  # ABS_RZ of a pedal set, its third axis, on the tool's Z as on DirectInput's
+
+
+def kind(device):
+    """The kind of a device as the driver takes it: "pedals" of "pedals@03e8=Test Pedals"."""
+    return device.split("=")[0].split("@")[0]
+
+
+class WineOrderTest(unittest.TestCase):
+    """For each plug order, the tool's controller list and the DirectInput program under a Wine
+    started after it hold the same device at every index, and a throttle bound in the tool to the
+    pedal set plugged last moves that pedal set's axis in the program."""
+
+    def setUp(self):
+        self.assertTrue(os.environ.get("WINEPREFIX"), "WINEPREFIX must name a prefix made for the run")
+
+    def changed(self, program, before, axis):
+        """The indices whose axis has moved across half its span from where it stood before, and
+        the states that show it, waited for (Wine's bus reads the devices on a thread of its own,
+        and the VM is slow)."""
+        deadline = time.monotonic() + WAIT
+        while True:
+            states = program.poll()
+            moved = [index for index in sorted(states)
+                     if abs(states[index][axis] - before[index][axis]) > program.span // 2]
+            if moved or time.monotonic() > deadline:
+                return moved, states
+            time.sleep(0.05)
+
+    def where_each_device_is(self, devices, plugged, programs):
+        """Each plugged device's index in each program, found by pushing its X axis to its maximum
+        and back."""
+        found = {program: [] for program in programs}
+        for device, name in enumerate(plugged):
+            code, minimum, maximum, _axis = AXES[kind(name)][0]
+            before = {program: program.poll() for program in programs}
+            devices.axis(device, code, maximum)
+            pushed = {}
+            for program in programs:
+                moved, pushed[program] = self.changed(program, before[program], 0)
+                self.assertEqual(len(moved), 1, "%s moved %s in %s" % (name, moved, program.process.args[-1]))
+                found[program].append(moved[0])
+            devices.axis(device, code, minimum)
+            for program in programs:
+                self.assertEqual(self.changed(program, pushed[program], 0)[0], [found[program][-1]], name)
+        return found
+
+    def test_each_joystick_index_of_the_tool_is_the_same_device_under_wine(self):
+        for plugged, listed in PLUG_ORDERS:
+            with self.subTest(plugged=plugged):
+                fresh_wine()
+                devices = DeviceDriver(*plugged)
+                for device, name in enumerate(plugged):
+                    for code, minimum, _maximum, _axis in AXES[kind(name)]:
+                        devices.axis(device, code, minimum)
+                tool = program = None
+                try:
+                    tool = ToolProgram()
+                    program = DirectInputProgram()
+                    self.assert_same_devices(devices, plugged, listed, tool, program)
+                finally:
+                    for running in (tool, program):
+                        if running:
+                            running.stop()
+                    devices.stop()
+
+    def assert_same_devices(self, devices, plugged, listed, tool, program):
+        print("%s: the tool lists %s; Wine %s" % (", ".join(plugged), tool.devices, program.paths))
+        self.assertEqual([TOOL_TO_WINE_NAME.get(name, name) for name in tool.devices], program.devices)
+        # The tool's first poll of a device acquires it and reads zero.
+        for running in (tool, program):
+            running.poll()
+        found = self.where_each_device_is(devices, plugged, (tool, program))
+        in_list_order = [found[tool].index(index) for index in range(len(plugged))]
+        self.assertEqual(tuple(in_list_order), listed, "the tool's list, by plug order")
+        self.assertEqual(found[program], found[tool], "each device's index under Wine, and in the tool")
+
+        # The pedal set plugged last, bound to the throttle in the tool, and pressed.
+        last = max(device for device, name in enumerate(plugged) if name.startswith("pedals"))
+        controls = tool.bind_throttle(found[tool][last], PEDALS_Z)
+        throttle = controls.split("[THROTTLE]\n", 1)[1].split("\n\n", 1)[0]
+        values = dict(line.split("=", 1) for line in throttle.splitlines())
+        joy, axis = int(values["JOY"]), int(values["AXLE"])
+        self.assertEqual((joy, axis), (found[tool][last], PEDALS_Z))
+        before = program.poll()
+        devices.axis(last, ABS_RZ, 4095)
+        self.assertEqual(self.changed(program, before, axis)[0], [joy], "the throttle's device under Wine")
 
 
 if __name__ == "__main__":

@@ -24,12 +24,13 @@ TEST(JoystickSdl, NoDeviceGivesAnEmptyListAfterASuccessfulInit)
     manager->update();
 }
 
-TEST(JoystickSdl, ListsEveryDeviceInSdlOrderByItsName)
+TEST(JoystickSdl, ListsEveryDeviceByItsName)
 {
-    VirtualJoystick wheel("Racing Wheel", 3, 16);
-    VirtualJoystick pedalsA("Pedal Set", 3, 0);
-    VirtualJoystick pedalsB("Pedal Set", 3, 0);
-    VirtualJoystick stick("Flight Stick", 4, 12);
+    // USB IDs that rise in plugging order, so the list keeps it.
+    VirtualJoystick wheel("Racing Wheel", {0x0001, 0x0001}, 3, 16);
+    VirtualJoystick pedalsA("Pedal Set", {0x0002, 0x0001}, 3, 0);
+    VirtualJoystick pedalsB("Pedal Set", {0x0002, 0x0001}, 3, 0);
+    VirtualJoystick stick("Flight Stick", {0x0003, 0x0001}, 4, 12);
     auto manager = initialised();
 
     ASSERT_EQ(manager->getJoystickCount(), 4);
@@ -42,10 +43,88 @@ TEST(JoystickSdl, ListsEveryDeviceInSdlOrderByItsName)
     EXPECT_EQ(manager->getJoystick(1), manager->joysticks[1]);
 }
 
+// Devices with their USB IDs, as a user plugs them in.
+struct Plugged {
+    const char *name;
+    VirtualJoystick::Ids ids;
+};
+const Plugged wheel{"Racing Wheel", {0x046d, 0xc24f}};
+const Plugged pedals{"Pedal Set", {0x044f, 0xb68f}};
+const Plugged lowPedals{"Low Pedal Set", {0x0416, 0xa0f8}};
+const Plugged stick{"Flight Stick", {0x044f, 0xb10a}};
+const Plugged noIds{"Homemade Box", {0x0000, 0x0000}};
+// The same IDs as `pedals` under another name: SDL's GUID holds a checksum of the name, and
+// this one's comes first.
+const Plugged pedalsRenamed{"Pedal Set II", {0x044f, 0xb68f}};
+
+struct PlugOrderCase {
+    std::vector<Plugged> plugged;
+    std::vector<int> listed; // the plugged devices, by their place in `plugged`, in list order
+};
+
+TEST(JoystickSdl, ListsTheDevicesByVendorThenProductIdWhateverTheOrderTheyWerePluggedIn)
+{
+    const PlugOrderCase cases[] = {
+        {{wheel}, {0}},
+        {{pedals, wheel}, {0, 1}},
+        {{wheel, pedals}, {1, 0}},
+        // Two identical pedal sets keep the order SDL gives them, wherever they are plugged.
+        {{wheel, pedals, pedals}, {1, 2, 0}},
+        {{pedals, wheel, pedals}, {0, 2, 1}},
+        // A lower vendor ID plugged last is listed first.
+        {{wheel, pedals, pedals, lowPedals}, {3, 1, 2, 0}},
+        {{pedals, stick}, {1, 0}},
+        {{wheel, noIds}, {1, 0}},
+        {{pedals, pedalsRenamed, wheel}, {1, 0, 2}},
+    };
+    for (const PlugOrderCase &c : cases) {
+        std::string order;
+        for (const Plugged &device : c.plugged)
+            order += std::string(device.name) + "; ";
+        SCOPED_TRACE("plugged: " + order);
+        // Each device tells itself apart by where its X axis stands.
+        std::vector<std::unique_ptr<VirtualJoystick>> devices;
+        for (size_t n = 0; n < c.plugged.size(); ++n) {
+            devices.push_back(std::make_unique<VirtualJoystick>(c.plugged[n].name, c.plugged[n].ids, 3, 4));
+            devices.back()->setAxisInRange(0, 1000 * static_cast<long>(n) - 5000);
+        }
+        auto manager = initialised();
+        pollTwice(*manager);
+        ASSERT_EQ(manager->getJoystickCount(), static_cast<int>(c.listed.size()));
+        for (size_t index = 0; index < c.listed.size(); ++index) {
+            const int n = c.listed[index];
+            ZJoystick *joystick = manager->getJoystick(static_cast<int>(index));
+            EXPECT_EQ(joystick->name, c.plugged[static_cast<size_t>(n)].name) << "index " << index;
+            EXPECT_FLOAT_EQ(joystick->getX(), 0.1f * static_cast<float>(n) - 0.5f) << "index " << index;
+        }
+    }
+}
+
+TEST(JoystickSdl, AnIdenticalDeviceThatReturnsKeepsItsPlaceInTheList)
+{
+    VirtualJoystick racingWheel(wheel.name, wheel.ids, 3, 4);
+    VirtualJoystick first(pedals.name, pedals.ids, 3, 4);
+    VirtualJoystick second(pedals.name, pedals.ids, 3, 4);
+    auto manager = initialised();
+    ASSERT_EQ(manager->getJoystickCount(), 3);
+    ZJoystick *returning = manager->getJoystick(0);
+    ASSERT_EQ(returning->name, pedals.name);
+
+    // Plugged in again, the first pedal set comes last in SDL's order, behind the other one.
+    ASSERT_TRUE(first.reattach());
+    first.setAxisInRange(0, 2500);
+    second.setAxisInRange(0, -7500);
+    pollTwice(*manager);
+    EXPECT_EQ(manager->getJoystick(0), returning);
+    EXPECT_FLOAT_EQ(returning->getX(), 0.25f);
+    EXPECT_FLOAT_EQ(manager->getJoystick(1)->getX(), -0.75f);
+    EXPECT_EQ(manager->getJoystick(2)->name, wheel.name);
+}
+
 TEST(JoystickSdl, AxisListFollowsTheSdlAxes)
 {
-    VirtualJoystick three("Three Axes", 3, 4);
-    VirtualJoystick eight("Eight Axes", 10, 4);
+    VirtualJoystick three("Three Axes", {0x0001, 0x0001}, 3, 4);
+    VirtualJoystick eight("Eight Axes", {0x0001, 0x0002}, 10, 4);
     auto manager = initialised();
     ASSERT_EQ(manager->getJoystickCount(), 2);
     EXPECT_EQ(manager->getJoystick(0)->axisNames, (std::vector<std::string>{"X", "Y", "Z"}));
@@ -168,12 +247,12 @@ TEST(JoystickSdl, FirstPollReadsZeroAndTheSecondTheRealState)
 
 TEST(JoystickSdl, UnpluggedDeviceReadsZeroUntilItReturnsAtTheSameIndex)
 {
-    VirtualJoystick first("Pedal Set", 3, 4);
-    VirtualJoystick wheel("Wheel", 3, 4);
-    VirtualJoystick second("Pedal Set", 3, 4);
+    VirtualJoystick first("Pedal Set", {0x044f, 0xb68f}, 3, 4);
+    VirtualJoystick wheel("Wheel", {0x046d, 0xc24f}, 3, 4);
+    VirtualJoystick second("Pedal Set", {0x044f, 0xb68f}, 3, 4);
     auto manager = initialised();
     ASSERT_EQ(manager->getJoystickCount(), 3);
-    ZJoystick *unplugged = manager->getJoystick(2);
+    ZJoystick *unplugged = manager->getJoystick(1);
     ZJoystick *other = manager->getJoystick(0);
     first.setAxisInRange(0, -5000);
     second.setAxisInRange(0, 7500);
@@ -189,7 +268,7 @@ TEST(JoystickSdl, UnpluggedDeviceReadsZeroUntilItReturnsAtTheSameIndex)
         EXPECT_FLOAT_EQ(other->getX(), -0.5f) << "poll " << poll;
     }
     EXPECT_EQ(manager->getJoystickCount(), 3);
-    EXPECT_EQ(manager->getJoystick(2), unplugged);
+    EXPECT_EQ(manager->getJoystick(1), unplugged);
 
     // The same model plugged in again is this device, not the other pedal set that is still read.
     ASSERT_TRUE(second.reattach());

@@ -4,7 +4,18 @@
 #include <cmath>
 
 VirtualJoystick::VirtualJoystick(const std::string &name, int axes, int buttons, int hats, bool gameController)
+    : VirtualJoystick(name, Ids{0, 0}, axes, buttons, hats, gameController)
+{
+}
+
+VirtualJoystick::VirtualJoystick(const std::string &name, Ids ids, int axes, int buttons)
+    : VirtualJoystick(name, ids, axes, buttons, 0, false)
+{
+}
+
+VirtualJoystick::VirtualJoystick(const std::string &name, Ids ids, int axes, int buttons, int hats, bool gameController)
     : name(name),
+      ids(ids),
       axes(axes),
       buttons(buttons),
       hats(hats),
@@ -41,6 +52,8 @@ bool VirtualJoystick::attach()
     desc.naxes = static_cast<Uint16>(gameController ? SDL_CONTROLLER_AXIS_MAX : axes);
     desc.nbuttons = static_cast<Uint16>(gameController ? SDL_CONTROLLER_BUTTON_MAX : buttons);
     desc.nhats = static_cast<Uint16>(hats);
+    desc.vendor_id = ids.vendor;
+    desc.product_id = ids.product;
     desc.name = name.c_str();
     desc.userdata = this;
     desc.Rumble = onRumble;

@@ -13,11 +13,17 @@ public:
         Uint16 low;
         Uint16 high;
     };
+    // The USB vendor and product IDs the device reports (0 and 0 unless given).
+    struct Ids {
+        Uint16 vendor;
+        Uint16 product;
+    };
 
     // Attaches at once. A game controller has SDL's standard layout (six axes, 21 buttons) and
     // ignores axes and buttons.
     explicit VirtualJoystick(const std::string &name, int axes = 6, int buttons = 32, int hats = 0,
                              bool gameController = false);
+    VirtualJoystick(const std::string &name, Ids ids, int axes = 6, int buttons = 32);
     ~VirtualJoystick();
 
     VirtualJoystick(const VirtualJoystick &) = delete;
@@ -42,11 +48,14 @@ public:
     static void update();
 
 private:
+    VirtualJoystick(const std::string &name, Ids ids, int axes, int buttons, int hats, bool gameController);
+
     static int onRumble(void *userdata, Uint16 low, Uint16 high);
     bool attach();
     int deviceIndex() const;
 
     std::string name;
+    Ids ids;
     int axes;
     int buttons;
     int hats;
