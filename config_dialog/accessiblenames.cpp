@@ -154,15 +154,16 @@ QString axisName(int axis)
 
 void nameButtonLight(QPushButton *light, int number, bool pressed)
 {
-    light->setAccessibleName(QStringLiteral("Button %1, %2").arg(number).arg(pressed ? "pressed" : "not pressed"));
+    const QString name = QStringLiteral("Button %1, %2").arg(number).arg(pressed ? "pressed" : "not pressed");
+    // Qt tells of every name set, also of one that has not changed.
+    if (light->accessibleName() != name)
+        light->setAccessibleName(name);
 }
 
+// Qt 6.4 tells of no description set, so the change is told here.
 void describeNow(QWidget *control, const QString &description)
 {
-    if (control->accessibleDescription() != description) {
-        control->setAccessibleDescription(description);
-        return;
-    }
+    control->setAccessibleDescription(description);
     QAccessibleEvent told(control, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&told);
 }
