@@ -26,8 +26,9 @@ int refuseToStart(const std::string &message)
 
 int main(int argc, char *argv[])
 {
-    // Qt asks for the session bus while it starts.
-    platform::keepSessionBusUnstarted();
+    // Qt asks for the session bus while it starts, and through it finds a screen reader's
+    // accessibility bus.
+    platform::keepSessionBusUnstarted(platform::busesOnDisplay);
     QApplication application(argc, argv);
     installDialogFont(application);
     installQtStandIns(application);

@@ -4,11 +4,14 @@
 #include "controller/ccontroller.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QString>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -32,13 +35,23 @@ void nameAfter(QWidget *control, const QWidget *caption, const QString &qualifie
 // caption from the label tied to it; Qt ties only a label of the same parent. A list whose caption
 // sits elsewhere (or that has none) carries it as its description there. On Windows the name is
 // the caption, and the description would repeat it.
+// There the current entry is also told only by a change of the list's selection, which a closed
+// list has no interface for, so a screen reader drops it: each new entry is told as the name it is.
 void nameList(QComboBox *list, const QString &caption)
 {
     list->setAccessibleName(caption);
 #ifdef Q_OS_UNIX
     list->setAccessibleDescription(caption);
+    QObject::connect(list, &QComboBox::currentIndexChanged, list, [list] {
+        QAccessibleEvent changed(list, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+    });
 #endif
 }
+
+const char *const controllerListCaption = "Controller / Controllo / Controller";
+
+const char *const axisNames[] = {"Axis X", "Axis Y", "Axis Z", "Axis RX", "Axis RY", "Axis RZ", "Slider 0", "Slider 1"};
 
 // The tab widget's pages are read out under their tab's title.
 void namePages(QTabWidget *tabs)
@@ -66,16 +79,14 @@ void nameAxisRows(Ui_FormConfigClass &ui)
     const struct {
         QProgressBar *bar;
         QPushButton *select;
-        const char *axis;
     } rows[] = {
-        {ui.prgAxisX, ui.butAssignX, "Axis X"},     {ui.prgAxisY, ui.butAssignY, "Axis Y"},
-        {ui.prgAxisZ, ui.butAssignZ, "Axis Z"},     {ui.prgAxisRX, ui.butAssignRX, "Axis RX"},
-        {ui.prgAxisRY, ui.butAssignRY, "Axis RY"},  {ui.prgAxisRZ, ui.butAssignRZ, "Axis RZ"},
-        {ui.prgAxisS0, ui.butAssignS0, "Slider 0"}, {ui.prgAxisS1, ui.butAssignS1, "Slider 1"},
+        {ui.prgAxisX, ui.butAssignX},   {ui.prgAxisY, ui.butAssignY},   {ui.prgAxisZ, ui.butAssignZ},
+        {ui.prgAxisRX, ui.butAssignRX}, {ui.prgAxisRY, ui.butAssignRY}, {ui.prgAxisRZ, ui.butAssignRZ},
+        {ui.prgAxisS0, ui.butAssignS0}, {ui.prgAxisS1, ui.butAssignS1},
     };
-    for (const auto &row : rows) {
-        row.bar->setAccessibleName(QLatin1String(row.axis));
-        row.select->setAccessibleName(row.select->text() + QLatin1Char(' ') + QLatin1String(row.axis));
+    for (int axis = 0; axis < static_cast<int>(std::size(rows)); ++axis) {
+        rows[axis].bar->setAccessibleName(axisName(axis));
+        rows[axis].select->setAccessibleName(rows[axis].select->text() + QLatin1Char(' ') + axisName(axis));
     }
 }
 
@@ -108,7 +119,7 @@ void nameActionLights(QWidget *dialog)
 void nameCustomControlsTab(Ui_FormConfigClass &ui)
 {
     // The list of game controllers, in the words the Controller tab uses for them.
-    nameList(ui.cmbControllers, QStringLiteral("Controller / Controllo / Controller"));
+    nameList(ui.cmbControllers, QLatin1String(controllerListCaption));
     nameAxisRows(ui);
     nameAfter(ui.prgCustomSteer, ui.radSteer);
     nameAfter(ui.numSteerLock, ui.label_8);
@@ -120,6 +131,9 @@ void nameCustomControlsTab(Ui_FormConfigClass &ui)
     nameAfter(ui.butBrakeMax, ui.butBrakeMax, ui.radBrake->text());
     nameTargetsAfterHeadings(ui);
     nameActionLights(ui.tabWidget->window());
+    for (int n = 0; n < 24; ++n)
+        if (auto *light = ui.tabWidget->window()->findChild<QPushButton *>(QStringLiteral("butButton%1").arg(n)))
+            nameButtonLight(light, n + 1, false);
 }
 
 } // namespace
@@ -131,4 +145,39 @@ void nameFormConfigControls(Ui_FormConfigClass &ui)
     nameAfter(ui.cmbAntialias, ui.label_2);
     nameControllerTab(ui);
     nameCustomControlsTab(ui);
+}
+
+QString axisName(int axis)
+{
+    return axis >= 0 && axis < static_cast<int>(std::size(axisNames)) ? QLatin1String(axisNames[axis]) : QString();
+}
+
+void nameButtonLight(QPushButton *light, int number, bool pressed)
+{
+    const QString name = QStringLiteral("Button %1, %2").arg(number).arg(pressed ? "pressed" : "not pressed");
+    // Qt tells of every name set, also of one that has not changed.
+    if (light->accessibleName() != name)
+        light->setAccessibleName(name);
+}
+
+// Qt 6.4 tells of no description set, so the change is told here.
+void describeNow(QWidget *control, const QString &description)
+{
+    control->setAccessibleDescription(description);
+    QAccessibleEvent told(control, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&told);
+}
+
+void describeControllerList(QComboBox *list)
+{
+    if (list->count() == 0)
+        list->setAccessibleDescription(
+            QStringLiteral("No controller attached / Nessun controller collegato / Kein Controller angeschlossen"));
+#ifdef Q_OS_UNIX
+    else
+        list->setAccessibleDescription(QLatin1String(controllerListCaption));
+#else
+    else
+        list->setAccessibleDescription(QString());
+#endif
 }

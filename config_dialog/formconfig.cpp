@@ -5,6 +5,7 @@
 #include "config_dialog/accessiblenames.h"
 #include "config_dialog/displaymodelist.h"
 #include "config_dialog/installationpaths.h"
+#include "config_dialog/monitoraccessibility.h"
 #include "config_dialog/tabkeys.h"
 #include "controller/ccontroller.h"
 #include "platform/win32.h"
@@ -62,10 +63,12 @@ void keepBarTextReadable(QProgressBar *bar)
 }
 
 // Setting a style sheet re-polishes the widget, so only a change is passed on.
-void setStyleSheetIfChanged(QWidget *widget, const QString &style)
+bool setStyleSheetIfChanged(QWidget *widget, const QString &style)
 {
-    if (widget->styleSheet() != style)
-        widget->setStyleSheet(style);
+    if (widget->styleSheet() == style)
+        return false;
+    widget->setStyleSheet(style);
+    return true;
 }
 
 } // namespace
@@ -76,6 +79,7 @@ FormConfig::FormConfig(QWidget *parent, QString userFolder)
       pollTimer(nullptr),
       controller(nullptr),
       buttonRow(),
+      monitorAccessibility(nullptr),
       appliedSteerConfig(-1),
       appliedAsCustom(false),
       joystickStart(JoystickStart::afterFirstFrame)
@@ -103,12 +107,34 @@ FormConfig::FormConfig(QWidget *parent, QString userFolder)
         buttonRow[n] = findChild<QPushButton *>(QStringLiteral("butButton%1").arg(n));
     findActionWidgets();
     connectTargetPrompts();
+    makeCheckedButtonsTheTabStops(this);
+    monitorAccessibility = new MonitorAccessibility({{ui.cmbSteerConfig, ui.prgSteerLeft},
+                                                     {ui.prgSteerLeft, ui.prgSteerRight},
+                                                     {ui.prgSteerRight, ui.prgGas},
+                                                     {ui.prgGas, ui.prgBrake},
+                                                     {ui.prgBrake, ui.prgGearDn},
+                                                     {ui.prgGearDn, ui.prgGearUp},
+                                                     {ui.prgGearUp, ui.prgDRS},
+                                                     {ui.prgDRS, ui.prgKers},
+                                                     {ui.radSteer, ui.prgCustomSteer},
+                                                     {ui.radGas, ui.prgCustomGas},
+                                                     {ui.radBrake, ui.prgCustomBrake},
+                                                     {ui.butAssignX, ui.prgAxisX},
+                                                     {ui.butAssignY, ui.prgAxisY},
+                                                     {ui.butAssignZ, ui.prgAxisZ},
+                                                     {ui.butAssignRX, ui.prgAxisRX},
+                                                     {ui.butAssignRY, ui.prgAxisRY},
+                                                     {ui.butAssignRZ, ui.prgAxisRZ},
+                                                     {ui.butAssignS0, ui.prgAxisS0},
+                                                     {ui.butAssignS1, ui.prgAxisS1}});
 }
 
 FormConfig::~FormConfig()
 {
     delete pollTimer;
     pollTimer = nullptr;
+    delete monitorAccessibility;
+    monitorAccessibility = nullptr;
     delete displayModes;
     displayModes = nullptr;
     delete controller;
@@ -183,6 +209,7 @@ void FormConfig::initJoysticks()
     joystickManager.init(GetModuleHandleA(nullptr), window);
     for (const ZJoystick *joystick : joystickManager.joysticks)
         ui.cmbControllers->addItem(QString::fromLocal8Bit(joystick->name.c_str()));
+    describeControllerList(ui.cmbControllers);
 }
 
 // One pass over the dialog's widgets, rather than a search of them all for every name.
@@ -254,8 +281,11 @@ void FormConfig::updateTimer1()
         setBarValue(ui.prgAxisRZ, barValue(joystick->getRZ()));
         setBarValue(ui.prgAxisS0, barValue(joystick->getSlider(0)));
         setBarValue(ui.prgAxisS1, barValue(joystick->getSlider(1)));
-        for (int n = 0; n < 24; ++n)
-            showActionLight(buttonRow[n], joystick->isButtonDown(n));
+        for (int n = 0; n < 24; ++n) {
+            const bool pressed = joystick->isButtonDown(n);
+            if (showActionLight(buttonRow[n], pressed))
+                nameButtonLight(buttonRow[n], n + 1, pressed);
+        }
     }
 }
 
@@ -273,9 +303,9 @@ void FormConfig::showReadout(const ActionWidgets &widgets, float value)
         setBarValue(widgets.rightBar, value < 0 ? 0 : barValue(value));
 }
 
-void FormConfig::showActionLight(QPushButton *button, bool active)
+bool FormConfig::showActionLight(QPushButton *button, bool active)
 {
-    setStyleSheetIfChanged(button, active ? pressedStyle : releasedStyle);
+    return setStyleSheetIfChanged(button, active ? pressedStyle : releasedStyle);
 }
 
 bool FormConfig::saveVideoSettings(QStringList &failures)

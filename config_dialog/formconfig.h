@@ -12,6 +12,7 @@
 
 class CController;
 class DisplayModeList;
+class MonitorAccessibility;
 class QPushButton;
 class QPaintEvent;
 class QProgressBar;
@@ -122,13 +123,18 @@ private:
     void calibrate(bool throttlePedal, bool setMax);
     void showAxisPrompt();
     void showButtonPrompt();
+    // What the prompt and a press of an assigning or calibrating button say, for a screen reader.
+    void tellPrompt();
+    void tellAssignment(bool button, int input, const QStringList &targets);
+    void tellCalibration(bool throttlePedal, bool setMax, bool set);
 
     bool saveVideoSettings(QStringList &failures);
     bool saveLanguageSettings(QStringList &failures);
     bool saveControls(QStringList &failures);
     bool saveControlType(QStringList &failures);
 
-    void showActionLight(QPushButton *button, bool active);
+    // Whether the light changed.
+    bool showActionLight(QPushButton *button, bool active);
     std::string settingsPath(const char *file) const;
     // The warning's line for a settings file that could not be saved: the file and why not.
     QString saveFailure(const char *file, const std::string &error) const;
@@ -141,6 +147,7 @@ private:
     CController *controller;
     QPushButton *buttonRow[24];
     std::vector<ActionWidgets> actionWidgets;
+    MonitorAccessibility *monitorAccessibility;
     // The names of the preset files behind the entries of the preset list, in its order, as bytes.
     std::vector<std::string> presetFiles;
 

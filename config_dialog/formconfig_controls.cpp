@@ -3,6 +3,7 @@
 // controls files written on OK.
 #include "config_dialog/formconfig.h"
 
+#include "config_dialog/accessiblenames.h"
 #include "config_dialog/installationpaths.h"
 #include "controller/ccontroller.h"
 #include "platform/asciicase.h"
@@ -163,17 +164,38 @@ void FormConfig::assignButton(int button) { assign(true, button); }
 // joystick and that input; a target of the other kind is left as it is.
 void FormConfig::assign(bool button, int input)
 {
-    bool assigned = false;
+    QStringList targets;
     for (const ActionWidgets &widgets : actionWidgets) {
         if (!widgets.radio || !widgets.radio->isChecked() || (widgets.action->kind == DrivingAction::Button) != button)
             continue;
         ControlBinding &binding = controller->*widgets.action->binding;
         binding.joy = ui.cmbControllers->currentIndex();
         binding.input = input;
-        assigned = true;
+        const QString target =
+            widgets.radio->accessibleName().isEmpty() ? widgets.radio->text() : widgets.radio->accessibleName();
+        if (!targets.contains(target))
+            targets << target;
     }
-    if (assigned)
+    if (!targets.isEmpty())
         useJoystickMode();
+    tellAssignment(button, input, targets);
+}
+
+// Said by the button that was pressed: what it bound, to which controller, or why nothing.
+void FormConfig::tellAssignment(bool button, int input, const QStringList &targets)
+{
+    auto *pressed = qobject_cast<QWidget *>(sender());
+    if (!pressed)
+        return;
+    if (targets.isEmpty()) {
+        describeNow(pressed, button ? QStringLiteral("Nothing assigned: the chosen target takes an axis")
+                                    : QStringLiteral("Nothing assigned: the chosen target takes a button"));
+        return;
+    }
+    const QString inputName = button ? QStringLiteral("Button %1").arg(input + 1) : axisName(input);
+    const QString joystick =
+        ui.cmbControllers->count() ? ui.cmbControllers->currentText() : QStringLiteral("no controller attached");
+    describeNow(pressed, QStringLiteral("%1: %2 of %3").arg(targets.join(QStringLiteral(", ")), inputName, joystick));
 }
 
 // A joystick assignment means the joystick is the source: after a keyboard or pad preset the model
@@ -189,9 +211,25 @@ void FormConfig::calibrate(bool throttlePedal, bool setMax)
     joystickManager.update();
     ControlBinding &pedal = throttlePedal ? controller->throttle : controller->brakes;
     const ZJoystick *joystick = joystickManager.getJoystick(pedal.joy);
-    if (!joystick)
+    if (joystick)
+        (setMax ? pedal.max : pedal.min) = joystick->getAxis(pedal.input);
+    tellCalibration(throttlePedal, setMax, joystick != nullptr);
+}
+
+void FormConfig::tellCalibration(bool throttlePedal, bool setMax, bool set)
+{
+    auto *pressed = qobject_cast<QWidget *>(sender());
+    if (!pressed)
         return;
-    (setMax ? pedal.max : pedal.min) = joystick->getAxis(pedal.input);
+    const ControlBinding &pedal = throttlePedal ? controller->throttle : controller->brakes;
+    const QString name = (throttlePedal ? ui.radGas : ui.radBrake)->text();
+    if (!set) {
+        describeNow(pressed, QStringLiteral("Nothing set: %1 has no controller axis").arg(name));
+        return;
+    }
+    describeNow(pressed, QStringLiteral("%1 %2 set to %3")
+                             .arg(name, setMax ? QStringLiteral("max") : QStringLiteral("min"))
+                             .arg(setMax ? pedal.max : pedal.min));
 }
 
 // Every target prompts for what it assigns, an axis or a button. The first targets have slots named
@@ -216,6 +254,7 @@ void FormConfig::showAxisPrompt()
     ui.labCustomStatusITA->setText("Clicca sul pulsante select per selezionare uno degli assi sulla destra");
     ui.labCustomStatusENG->setText("Use select button to assign one of the axis on the right");
     ui.labCustomStatusGER->setText(QString::fromUtf8("Klicke auf Select, um eine der Achsen rechts auszuwählen"));
+    tellPrompt();
 }
 
 void FormConfig::showButtonPrompt()
@@ -223,6 +262,21 @@ void FormConfig::showButtonPrompt()
     ui.labCustomStatusITA->setText("Clicca su uno dei 24 pulsanti sulla destra in basso per assegnare il controllo");
     ui.labCustomStatusENG->setText("Click on one of the 24 buttons on the bottom right to assign the control");
     ui.labCustomStatusGER->setText("Klicke die 24 Buttons an, um die Tastenbelegung zu ändern");
+    tellPrompt();
+}
+
+// The prompt, in the order the lines stand, is said by the target just chosen: the screen reader
+// reads no label that nobody is on.
+void FormConfig::tellPrompt()
+{
+    const QString prompt =
+        QStringList{ui.labCustomStatusENG->text(), ui.labCustomStatusITA->text(), ui.labCustomStatusGER->text()}.join(
+            QStringLiteral(" / "));
+    for (const ActionWidgets &widgets : actionWidgets)
+        if (widgets.radio && widgets.radio->isChecked()) {
+            describeNow(widgets.radio, prompt);
+            return;
+        }
 }
 
 bool FormConfig::saveControls(QStringList &failures)

@@ -3,6 +3,7 @@
 
 #include <QKeySequence>
 #include <QList>
+#include <QRadioButton>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QWidget>
@@ -42,4 +43,20 @@ void setUpTabKeys(QTabWidget *tabs)
     tabs->setFocus();
     addKeys(tabs, {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)}, 1);
     addKeys(tabs, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageUp)}, -1);
+}
+
+void makeCheckedButtonsTheTabStops(QWidget *window)
+{
+    for (QRadioButton *checked : window->findChildren<QRadioButton *>()) {
+        if (!checked->isChecked() || !checked->autoExclusive())
+            continue;
+        // The group Qt makes of auto-exclusive buttons: those of the same parent.
+        for (QRadioButton *button : checked->parentWidget()->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly)) {
+            if (!button->autoExclusive())
+                continue;
+            const Qt::FocusPolicy policy = button->focusPolicy();
+            button->setFocusPolicy(button == checked ? Qt::FocusPolicy(policy | Qt::TabFocus)
+                                                     : Qt::FocusPolicy(policy & ~Qt::TabFocus));
+        }
+    }
 }

@@ -8,3 +8,10 @@ class QTabWidget;
 // the previous one, round from the last to the first, whichever control of the window has the focus. The tab widget
 // does this itself only for a key its focused control passes on, and a combo box or a spin box keeps Ctrl+Tab.
 void setUpTabKeys(QTabWidget *tabs);
+
+class QWidget;
+
+// Tab enters a group of radio buttons on its checked button. Qt lets only the button that last had
+// the focus be a group's Tab stop, and before any has had it every button is one, so Tab would land
+// on the first of the group whichever is checked. Call once the buttons are checked as loaded.
+void makeCheckedButtonsTheTabStops(QWidget *window);

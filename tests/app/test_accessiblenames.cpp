@@ -33,11 +33,13 @@ QString accessibleName(QWidget *w)
 }
 
 // What a screen reader says of a combo box besides its current entry, which is its name on Linux:
-// the labels tied to it and its description.
+// the labels tied to it and its description; and its name while it has no entry.
 std::vector<QString> listCaptions(QWidget *w)
 {
     std::vector<QString> captions;
     QAccessibleInterface *face = QAccessible::queryAccessibleInterface(w);
+    if (auto *list = qobject_cast<QComboBox *>(w); list && list->count() == 0)
+        captions.push_back(face->text(QAccessible::Name));
     for (const auto &[label, relation] : face->relations(QAccessible::Label))
         captions.push_back(label->text(QAccessible::Name));
     captions.push_back(face->text(QAccessible::Description));
@@ -237,6 +239,12 @@ TEST_P(AccessibleNames, NamesAreTheCaptionsBesideTheControls)
                 EXPECT_EQ(accessibleName(w), QString(expected));
             checked.insert(control);
         }
+    // The joystick's buttons by their number and whether they are held: none is, with no joystick.
+    for (int n = 0; n < 24; ++n)
+        if (QWidget *w = shown->findChild<QWidget *>(QString("butButton%1").arg(n))) {
+            EXPECT_EQ(accessibleName(w), QString("Button %1, not pressed").arg(n + 1));
+            checked.insert(w->objectName());
+        }
     if (!GetParam().dialog) {
         // The logo, by what it shows.
         EXPECT_EQ(accessibleName(shown->findChild<QWidget *>("label")), QString("Quellport"));
@@ -249,7 +257,7 @@ TEST_P(AccessibleNames, NamesAreTheCaptionsBesideTheControls)
         }
     }
     if (GetParam().dialog) {
-        EXPECT_EQ(checked.size(), std::size(captioned) + std::size(uncaptioned));
+        EXPECT_EQ(checked.size(), std::size(captioned) + std::size(uncaptioned) + 24);
     }
 }
 

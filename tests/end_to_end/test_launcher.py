@@ -54,6 +54,38 @@ SPOKEN_ROLES = {"push button", "radio button", "check box", "combo box", "spin b
 STARTER = b"\r\n[STARTER]\r\nJOY=0\r\nBUTTON=2\r\n"
 
 
+class Heard:
+    """The lines of atspi_listener.py, read as they come; each wait takes the first line after the
+    last one taken that matches."""
+
+    def __init__(self, path):
+        self.path = path
+        self.taken = 0
+
+    def lines(self):
+        with open(self.path, "rb") as f:
+            complete = f.read().decode(errors="replace").split("\n")[:-1]
+        return [json.loads(line) for line in complete if line.startswith("{")]
+
+    def wait(self, what, matches):
+        def probe():
+            lines = self.lines()
+            for index in range(self.taken, len(lines)):
+                if matches(lines[index]):
+                    self.taken = index + 1
+                    return lines[index]
+            return None
+        try:
+            return e2e.wait_until(what + " heard", probe, timeout=20)
+        except e2e.Timeout:
+            raise AssertionError("%s not heard; heard since the last step:\n%s" % (what, "\n".join(
+                json.dumps(line) for line in self.lines()[self.taken:]))) from None
+
+    def save(self, path):
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        shutil.copy(self.path, path)
+
+
 class LauncherSession(unittest.TestCase):
     """A temporary installation, the tool's processes in it and a private X server, with what a
     user does there; the cases are in the classes below it."""
@@ -758,7 +790,78 @@ class LauncherTest(LauncherSession):
         one("spin button", name="lock / gradi di rotazione / Lenkwinkel",
             labelled_by=["lock / gradi di rotazione / Lenkwinkel"])
         one("combo box", description="Select a controller / Seleziona un controllo / Controller auswählen")
-        one("combo box", description="Controller / Controllo / Controller")
+        # No controller is attached: the list says so, under its caption.
+        one("combo box", name="Controller / Controllo / Controller",
+            description="No controller attached / Nessun controller collegato / Kein Controller angeschlossen")
+
+    def start_listener(self, environment):
+        """What a screen reader hears of the tool, from its start on: atspi_listener.py's lines."""
+        log = os.path.join(self.root, "heard-%d.jsonl" % len(self.tools))
+        out = open(log, "wb")
+        listener = subprocess.Popen([os.environ.get("QPT_ATSPI_PYTHON", "/usr/bin/python3"),
+                                     os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_listener.py"),
+                                     "qptconfigurator"], env=environment, stdin=subprocess.DEVNULL, stdout=out,
+                                    stderr=subprocess.STDOUT)
+        self.addCleanup(lambda: (listener.kill(), listener.wait(), out.close()))
+        return Heard(log)
+
+    def walk_with_a_screen_reader(self, tool_environment, reader_environment):
+        """A blind user's road, keyboard only, with what the screen reader is told after each key:
+        the launcher's Configure, the tabs, the preset list and its entries as they change, and the
+        first bar of the monitor with its value."""
+        installation = self.installation
+        fifo = os.path.join(self.root, "wheel-axes")
+        os.mkfifo(fifo)
+        environment = dict(tool_environment, QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                           LD_PRELOAD=os.environ["QPT_VIRTUAL_WHEEL"], QPT_TEST_WHEEL_NAME="Test Wheel",
+                           QPT_TEST_WHEEL_FIFO=fifo)
+        if "ASAN_OPTIONS" in installation.environment:
+            # The wheel is preloaded before the sanitizer's own library.
+            environment["ASAN_OPTIONS"] = installation.environment["ASAN_OPTIONS"] + ":verify_asan_link_order=0"
+        heard = self.start_listener(dict(reader_environment, DISPLAY=self.desktop().display))
+        tool = self.start(extra_environment=environment)
+        launcher = self.wait_launcher(tool)
+        heard.wait("the tool on the accessibility bus", lambda line: line.get("ready"))
+        # Open for reading too, so that opening never waits for the tool's end of it.
+        wheel = os.fdopen(os.open(fifo, os.O_RDWR), "w")
+        self.addCleanup(wheel.close)
+
+        def press(window, key, what, **expected):
+            self.screen.press(window, key)
+            return heard.wait("%s after %s" % (what, key), lambda line: all(
+                line.get(k) == v if not callable(v) else v(line.get(k)) for k, v in expected.items()))
+
+        focus = "object:state-changed:focused"
+        press(launcher, "shift+Tab", "Configure", event=focus, role="push button",
+              name="Configure / Configura / Konfigurieren")
+        self.screen.press(launcher, "Return")
+        dialog = self.wait_dialog(launcher)
+        heard.wait("the tab bar", lambda line: line.get("event") == focus and line.get("role") == "page tab list")
+        press(dialog, "Right", "the Video tab", event=focus, role="page tab", name=TAB_TITLES[1])
+        press(dialog, "Right", "the Controller tab", event=focus, role="page tab", name=TAB_TITLES[2])
+        presets = "Select a controller / Seleziona un controllo / Controller auswählen"
+        press(dialog, "Tab", "the preset list", event=focus, role="combo box", name="Keyboard", description=presets)
+        press(dialog, "Down", "the next preset", event="object:property-change:accessible-name", role="combo box",
+              name="Wheel", focused=True)
+        press(dialog, "Down", "the custom entry", event="object:property-change:accessible-name", role="combo box",
+              name="CUSTOM..", focused=True)
+        press(dialog, "Tab", "the first bar", event=focus, role="progress bar", name="Steer / Sterzo / Lenkung, left",
+              value=lambda v: v is not None)
+        self.screen.press(dialog, "Escape")
+        self.screen.wait_gone(dialog)
+        heard.save(os.path.join(SHOTS, self.shot_prefix + "-heard.jsonl"))
+        self.close_and_expect_exit(tool, launcher, "Exit")
+
+    def test_screen_reader_user_walks_the_dialog(self):
+        """The walk on the user's session bus, where the accessibility bus is found by its launcher."""
+        installation = self.install(confirmed=True)
+        bus = e2e.SessionBus(self.root, dict(installation.environment, DISPLAY=self.desktop().display))
+        try:
+            self.walk_with_a_screen_reader({"DBUS_SESSION_BUS_ADDRESS": bus.address},
+                                           dict(installation.environment, DBUS_SESSION_BUS_ADDRESS=bus.address))
+        finally:
+            left = bus.stop()
+        self.assertEqual(left, [], "still running after the session bus ended")
 
     def test_screenshots_for_the_readme(self):
         # docs/launcher.png and docs/custom-controls.png are these two, copied from QPT_SCREENSHOTS.

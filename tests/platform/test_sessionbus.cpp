@@ -43,13 +43,23 @@ void makeSocket(const std::string &path)
     close(fd);
 }
 
-enum class RuntimeBus { none, socket, plainFile, noRuntimeFolder };
+enum class RuntimeBus { none, socket, plainFile, linkToSocket, noRuntimeFolder };
+
+// What the display tells of its buses in the case at hand.
+platform::DisplayBuses displayBuses;
+int lookups = 0;
+platform::DisplayBuses lookOnDisplay()
+{
+    ++lookups;
+    return displayBuses;
+}
 
 struct BusCase {
     const char *name;
     std::optional<std::string> address;
     RuntimeBus runtimeBus;
     std::optional<std::string> addressWhileRunning;
+    platform::DisplayBuses onDisplay = {};
 };
 
 class SessionBus : public testing::TestWithParam<BusCase> {
@@ -80,14 +90,23 @@ TEST_P(SessionBus, OnlyAProcessWithoutABusGetsAnAddressThatStartsNone)
         makeSocket(runtime.file("bus"));
     else if (c.runtimeBus == RuntimeBus::plainFile)
         runtime.write("bus", "");
-    else if (c.runtimeBus == RuntimeBus::noRuntimeFolder)
+    else if (c.runtimeBus == RuntimeBus::linkToSocket) {
+        // libdbus does not follow the link, and would start a bus of its own.
+        makeSocket(runtime.file("socket"));
+        ASSERT_EQ(symlink(runtime.file("socket").c_str(), runtime.file("bus").c_str()), 0);
+    } else if (c.runtimeBus == RuntimeBus::noRuntimeFolder)
         unsetenv("XDG_RUNTIME_DIR");
 
-    platform::keepSessionBusUnstarted();
+    displayBuses = c.onDisplay;
+    lookups = 0;
+    platform::keepSessionBusUnstarted(lookOnDisplay);
     EXPECT_EQ(variable(addressVariable), c.addressWhileRunning);
-    // A second call, as from a second start-up path, changes nothing.
-    platform::keepSessionBusUnstarted();
+    // The display is asked only where the user has no bus; a second call, as from a second
+    // start-up path, changes nothing and asks nothing.
+    platform::keepSessionBusUnstarted(lookOnDisplay);
     EXPECT_EQ(variable(addressVariable), c.addressWhileRunning);
+    const bool userHasBus = c.address || c.runtimeBus == RuntimeBus::socket;
+    EXPECT_EQ(lookups, userHasBus ? 0 : 1);
 
     // What a program started in place of the tool gets: the environment the tool was started with.
     platform::restoreSessionBusEnvironment();
@@ -95,16 +114,36 @@ TEST_P(SessionBus, OnlyAProcessWithoutABusGetsAnAddressThatStartsNone)
 }
 
 const std::string userBus = "unix:path=/run/user/1000/bus";
+const std::string autolaunchedBus = "unix:abstract=/tmp/dbus-autolaunched,guid=0123";
+const std::string accessibilityBus = "unix:path=/tmp/at-spi/bus_1,guid=4567";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SessionBus,
-    testing::Values(BusCase{"AddressGiven", userBus, RuntimeBus::none, userBus},
-                    BusCase{"AddressGivenAndRuntimeSocket", userBus, RuntimeBus::socket, userBus},
-                    BusCase{"EmptyAddressGiven", std::string(), RuntimeBus::none, std::string()},
-                    BusCase{"RuntimeSocketOnly", std::nullopt, RuntimeBus::socket, std::nullopt},
-                    BusCase{"NoBus", std::nullopt, RuntimeBus::none, std::string("disabled:")},
-                    BusCase{"RuntimeBusNoSocket", std::nullopt, RuntimeBus::plainFile, std::string("disabled:")},
-                    BusCase{"NoRuntimeFolder", std::nullopt, RuntimeBus::noRuntimeFolder, std::string("disabled:")}),
+    testing::Values(
+        BusCase{"AddressGiven", userBus, RuntimeBus::none, userBus},
+        BusCase{"AddressGivenAndRuntimeSocket", userBus, RuntimeBus::socket, userBus},
+        BusCase{"EmptyAddressGiven", std::string(), RuntimeBus::none, std::string()},
+        BusCase{"RuntimeSocketOnly", std::nullopt, RuntimeBus::socket, std::nullopt},
+        BusCase{"NoBus", std::nullopt, RuntimeBus::none, std::string("disabled:")},
+        BusCase{"RuntimeBusNoSocket", std::nullopt, RuntimeBus::plainFile, std::string("disabled:")},
+        BusCase{"NoRuntimeFolder", std::nullopt, RuntimeBus::noRuntimeFolder, std::string("disabled:")},
+        BusCase{"RuntimeBusLinkToSocket", std::nullopt, RuntimeBus::linkToSocket, std::string("disabled:")},
+        // A screen reader's buses on the display are taken where the user has no bus,
+        // the session bus it was started from first; the user's own always wins.
+        BusCase{"AccessibilityBusOnDisplay", std::nullopt, RuntimeBus::none, accessibilityBus, {accessibilityBus, ""}},
+        BusCase{"AutolaunchedBusOnDisplay", std::nullopt, RuntimeBus::none, autolaunchedBus, {"", autolaunchedBus}},
+        BusCase{"BothOnDisplay",
+                std::nullopt,
+                RuntimeBus::linkToSocket,
+                autolaunchedBus,
+                {accessibilityBus, autolaunchedBus}},
+        BusCase{
+            "AddressGivenAndBusesOnDisplay", userBus, RuntimeBus::none, userBus, {accessibilityBus, autolaunchedBus}},
+        BusCase{"RuntimeSocketAndBusesOnDisplay",
+                std::nullopt,
+                RuntimeBus::socket,
+                std::nullopt,
+                {accessibilityBus, autolaunchedBus}}),
     [](const testing::TestParamInfo<BusCase> &info) { return std::string(info.param.name); });
 
 } // namespace
