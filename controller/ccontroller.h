@@ -46,6 +46,8 @@ public:
     // says why not, and is empty after a success.
     bool writeControls(const std::string &path, std::string *error = nullptr) const;
     void readControls(const std::string &path);
+    // A joystick's name as its CON line holds it.
+    static std::string controllerLineName(const std::string &name);
 
     virtual bool getPaddleUp();
     virtual bool getPaddleDown();

@@ -13,10 +13,24 @@
 
 namespace {
 
+// The glance values are stored as floats by older presets; they are whole numbers in the model.
+int truncated(float value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= 2147483647.0f)
+        return 2147483647;
+    if (value <= -2147483648.0f)
+        return -2147483647 - 1;
+    return static_cast<int>(value);
+}
+
+} // namespace
+
 // A device name goes into its CON line as text that cannot change the file's structure: a control
 // character could end the line, and an opening bracket with a closing one after it would be found as
 // a section header by the reader's search, before the real header of that section.
-std::string nameLineText(const std::string &name)
+std::string CController::controllerLineName(const std::string &name)
 {
     std::string text = name;
     for (char &c : text)
@@ -34,20 +48,6 @@ std::string nameLineText(const std::string &name)
     return text;
 }
 
-// The glance values are stored as floats by older presets; they are whole numbers in the model.
-int truncated(float value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= 2147483647.0f)
-        return 2147483647;
-    if (value <= -2147483648.0f)
-        return -2147483647 - 1;
-    return static_cast<int>(value);
-}
-
-} // namespace
-
 bool CController::writeControls(const std::string &path, std::string *error) const
 {
     SettingsFileWriter out(path);
@@ -61,7 +61,7 @@ bool CController::writeControls(const std::string &path, std::string *error) con
     const int count = joystickManager ? joystickManager->getJoystickCount() : 0;
     for (int i = 0; i < count; ++i) {
         const ZJoystick *joystick = joystickManager->getJoystick(i);
-        out.print("CON%d=%s\n", i, joystick ? nameLineText(joystick->name).c_str() : "");
+        out.print("CON%d=%s\n", i, joystick ? controllerLineName(joystick->name).c_str() : "");
     }
 
     for (const DrivingAction &action : drivingActions) {
