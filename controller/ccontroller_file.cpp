@@ -13,6 +13,20 @@
 
 namespace {
 
+// The index of a CON line ("CON" and up to nine digits before its "="), or -1.
+int controllerLineIndex(const std::string &line, std::string::size_type equals)
+{
+    if (line.compare(0, 3, "CON") != 0 || equals <= 3 || equals > 12)
+        return -1;
+    int index = 0;
+    for (std::string::size_type i = 3; i < equals; ++i) {
+        if (line[i] < '0' || line[i] > '9')
+            return -1;
+        index = index * 10 + (line[i] - '0');
+    }
+    return index;
+}
+
 // The glance values are stored as floats by older presets; they are whole numbers in the model.
 int truncated(float value)
 {
@@ -46,6 +60,37 @@ std::string CController::controllerLineName(const std::string &name)
             c = ')';
     }
     return text;
+}
+
+// Line by line, as the writer wrote them: the section runs from its first header to the next
+// header line, and a name (which holds no line end) runs to the end of its line. The first line
+// of an index counts, as the reader takes the first occurrence of a key.
+std::map<int, std::string> CController::readControllerNames(const std::string &fileText)
+{
+    std::map<int, std::string> names;
+    // The reader's text ends at the first NUL.
+    const std::string text(fileText.c_str());
+    bool inside = false;
+    for (std::string::size_type start = 0; start < text.size();) {
+        std::string::size_type end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty() && line[0] == '[') {
+            if (inside)
+                break;
+            inside = line == "[CONTROLLERS]";
+            continue;
+        }
+        const std::string::size_type equals = line.find('=');
+        const int index = inside && equals != std::string::npos ? controllerLineIndex(line, equals) : -1;
+        if (index >= 0)
+            names.emplace(index, line.substr(equals + 1));
+    }
+    return names;
 }
 
 bool CController::writeControls(const std::string &path, std::string *error) const
