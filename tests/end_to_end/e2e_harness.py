@@ -336,7 +336,8 @@ INPUT_MODULE = "libqptsdlinput.so"
 
 class Installation:
     """A simulator installation in a temporary folder: the tool one level below it with the module
-    beside it (unless left out), the controls presets, localUser.ini when asked for, and a private
+    beside it (unless left out, or another module file named in its place), the controls presets,
+    localUser.ini when asked for, and a private
     home with its XDG folders (all but Documents, as on a fresh account, when documents is false).
     Without a tool to copy, the tool is expected in its place already (installed there)."""
 
@@ -351,7 +352,9 @@ class Installation:
         if tool:
             shutil.copy2(tool, self.tool)
             if input_module:
-                shutil.copy2(os.path.join(os.path.dirname(tool), INPUT_MODULE), os.path.dirname(self.tool))
+                module = input_module if isinstance(input_module, str) else os.path.join(os.path.dirname(tool),
+                                                                                         INPUT_MODULE)
+                shutil.copy2(module, os.path.join(os.path.dirname(self.tool), INPUT_MODULE))
         if local_user:
             self.write("localUser.ini", b"[USERFOLDER]\r\nUSELOCAL=1\r\n")
         self.user = os.path.join(self.folder, "user") if local_user else os.path.join(self.home, "Documents", "Quellport")
