@@ -427,15 +427,17 @@ class Installation:
 
 class Tool:
     """The tool's process, started from a working directory of its own choosing, through a wrapper
-    command when one is given."""
+    command when one is given; with a pipe to its standard input when asked for (what the
+    simulator started in its place reads)."""
 
-    def __init__(self, installation, log_folder, environment, cwd=None, program=None, wrapper=()):
+    def __init__(self, installation, log_folder, environment, cwd=None, program=None, wrapper=(), input_pipe=False):
         self.out_path = os.path.join(log_folder, "tool-%d.out" % time.monotonic_ns())
         self.out = open(self.out_path, "wb")
         command = list(wrapper) + [program or installation.tool]
         # Nothing it starts (Wine's helper processes outlive the simulator) holds a pipe of the test.
         self.process = subprocess.Popen(command, cwd=cwd or installation.root, env=environment,
-                                        stdin=subprocess.DEVNULL, stdout=self.out, stderr=subprocess.STDOUT,
+                                        stdin=subprocess.PIPE if input_pipe else subprocess.DEVNULL,
+                                        stdout=self.out, stderr=subprocess.STDOUT,
                                         start_new_session=True)
         self.pid = self.process.pid
 
@@ -454,6 +456,8 @@ class Tool:
             return f.read().decode(errors="replace")
 
     def stop(self):
+        if self.process.stdin:
+            self.process.stdin.close()
         if self.process.poll() is None:
             self.process.send_signal(signal.SIGTERM)
             try:
