@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The dialog's start when the controllers come back in another order than the one controls.ini
+// The dialog's start when the controllers are listed in another order than the one controls.ini
 // was saved with: through the real dialog on SDL virtual joysticks, the user asked once in the
 // platform's message box (the test answers), the bindings on their devices after Yes, in the model
 // and on the monitor; nothing changed after No, and nothing asked with a preset chosen.
@@ -7,6 +7,7 @@
 #include "platform/standin.h"
 #include "tests/support/capturedoutput.h"
 #include "tests/support/joystickdialogfixture.h"
+#include "tests/support/otherorder.h"
 #include "tests/support/virtualjoystick.h"
 
 #include <QAbstractButton>
@@ -50,16 +51,20 @@ protected:
     void click(const char *name) { QTest::mouseClick(widget<QAbstractButton>(name), Qt::LeftButton); }
     CController &model() { return *dialog->controllerModel(); }
 
-    // As a user binds them while the wheel is controller 1 and the pedals controller 2: steering on
-    // the wheel's X axis, the throttle on the pedals' Z axis, calibrated; then the wheel is
-    // plugged in again, so that it comes after the pedals.
-    void saveWithWheelThenPedals()
+    // As a user binds them: steering on the wheel's X axis, the throttle on the pedals' Z axis,
+    // calibrated; then the file is changed to what it would have been had the platform listed the
+    // two the other way round.
+    void saveInTheOtherOrder()
     {
         open();
-        ASSERT_EQ(widget<QComboBox>("cmbControllers")->itemText(0), "Test Racing Wheel");
+        QComboBox *controllers = widget<QComboBox>("cmbControllers");
+        wheelIndex = controllers->findText("Test Racing Wheel");
+        pedalsIndex = controllers->findText("Test Pedal Set");
+        ASSERT_EQ(wheelIndex + pedalsIndex, 1);
+        controllers->setCurrentIndex(wheelIndex);
         click("radSteer");
         click("butAssignX");
-        widget<QComboBox>("cmbControllers")->setCurrentIndex(1);
+        controllers->setCurrentIndex(pedalsIndex);
         click("radGas");
         click("butAssignZ");
         pedals.setAxisInRange(2, -10000);
@@ -71,8 +76,9 @@ protected:
         pedals.setAxisInRange(2, -10000);
         click("butOK");
         dialog.reset();
-        ASSERT_NE(cfg("controls.ini").find("[THROTTLE]\r\nJOY=1\r\nAXLE=2\r\n"), std::string::npos);
-        ASSERT_TRUE(wheel.reattach());
+        const std::string saved = cfg("controls.ini");
+        ASSERT_NE(saved.find("[THROTTLE]\r\nJOY=" + std::to_string(pedalsIndex) + "\r\nAXLE=2\r\n"), std::string::npos);
+        writeCfg("controls.ini", listedTheOtherWayRound(saved));
         EXPECT_TRUE(questions.empty());
     }
 
@@ -89,11 +95,13 @@ protected:
 
     VirtualJoystick wheel;
     VirtualJoystick pedals;
+    int wheelIndex = -1;
+    int pedalsIndex = -1;
 };
 
 TEST_F(ControllerOrder, YesKeepsTheBindingsOnTheirControllersAndTheMonitorShowsThem)
 {
-    saveWithWheelThenPedals();
+    saveInTheOtherOrder();
     answer = IDYES;
     CapturedOutput output;
     open();
@@ -101,31 +109,35 @@ TEST_F(ControllerOrder, YesKeepsTheBindingsOnTheirControllersAndTheMonitorShowsT
 
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(questions[0].owner, reinterpret_cast<HWND>(dialog->winId()));
-    EXPECT_NE(questions[0].text.find("Test Pedal Set: controller 2 is now controller 1 (throttle)\n"),
-              std::string::npos)
-        << questions[0].text;
-    EXPECT_NE(printed.find("\"Test Pedal Set\" moved from joystick 1 to 0 (THROTTLE); asked, and the bindings kept "
-                           "on their controllers: rewritten\n"),
+    const std::string moved = "Test Pedal Set: controller " + std::to_string(2 - pedalsIndex) + " is now controller " +
+                              std::to_string(pedalsIndex + 1) + " (throttle)\n";
+    EXPECT_NE(questions[0].text.find(moved), std::string::npos) << questions[0].text;
+    EXPECT_NE(printed.find("\"Test Pedal Set\" moved from joystick " + std::to_string(1 - pedalsIndex) + " to " +
+                           std::to_string(pedalsIndex) + " (THROTTLE)"),
               std::string::npos)
         << printed;
-    EXPECT_EQ(model().throttle.joy, 0);
-    EXPECT_EQ(model().steer.joy, 1);
+    EXPECT_NE(printed.find("; asked, and the bindings kept on their controllers: rewritten\n"), std::string::npos)
+        << printed;
+    EXPECT_EQ(model().throttle.joy, pedalsIndex);
+    EXPECT_EQ(model().steer.joy, wheelIndex);
     EXPECT_EQ(throttleAtHalfPedal(), 50);
     const std::string saved = cfg("controls.ini");
-    EXPECT_NE(saved.find("[CONTROLLERS]\r\nCON0=Test Pedal Set\r\nCON1=Test Racing Wheel\r\n"), std::string::npos);
-    EXPECT_NE(saved.find("[THROTTLE]\r\nJOY=0\r\nAXLE=2\r\nMIN=-1.000000\r\nMAX=1.000000\r\n"), std::string::npos);
-    EXPECT_NE(saved.find("[STEER]\r\nJOY=1\r\nAXLE=0\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("\r\nCON" + std::to_string(pedalsIndex) + "=Test Pedal Set\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("[THROTTLE]\r\nJOY=" + std::to_string(pedalsIndex) +
+                         "\r\nAXLE=2\r\nMIN=-1.000000\r\nMAX=1.000000\r\n"),
+              std::string::npos);
+    EXPECT_NE(saved.find("[STEER]\r\nJOY=" + std::to_string(wheelIndex) + "\r\nAXLE=0\r\n"), std::string::npos);
 }
 
 TEST_F(ControllerOrder, NoChangesNothing)
 {
-    saveWithWheelThenPedals();
+    saveInTheOtherOrder();
     const std::string before = cfg("controls.ini");
     answer = IDNO;
     open();
     EXPECT_EQ(questions.size(), 1u);
-    EXPECT_EQ(model().throttle.joy, 1);
-    EXPECT_EQ(model().steer.joy, 0);
+    EXPECT_EQ(model().throttle.joy, wheelIndex);
+    EXPECT_EQ(model().steer.joy, pedalsIndex);
     // The throttle is now read from the wheel's Z axis, which stays where it is.
     EXPECT_EQ(throttleAtHalfPedal(), 0);
     EXPECT_EQ(cfg("controls.ini"), before);
@@ -134,7 +146,7 @@ TEST_F(ControllerOrder, NoChangesNothing)
 // The dialog then holds the preset's bindings, which name places in the list, not devices.
 TEST_F(ControllerOrder, NothingIsAskedWithAPresetChosen)
 {
-    saveWithWheelThenPedals();
+    saveInTheOtherOrder();
     writePreset("Wheel.ini", "[CONFIG]\r\nTYPE=-1\r\n\r\n[STEER]\r\nJOY=0\r\nAXLE=0\r\nLOCK=900\r\n");
     writeCfg("ctype.ini", "[CONFIG]\r\nFILE=Wheel\r\n");
     const std::string before = cfg("controls.ini");

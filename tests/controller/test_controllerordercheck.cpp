@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The look at controls.ini before it is used, through the real joystick library on SDL virtual
-// joysticks and the platform's message box with the test's answers: a file saved with the wheel
-// before the pedals, read while the pedals come first, is asked about once; Yes writes it as the
-// dialog writes it with the new indices, No leaves its bytes, and where there is nothing to
-// compare nothing is asked.
+// joysticks and the platform's message box with the test's answers: a file saved while the wheel
+// and the pedals were listed the other way round is asked about once; Yes writes it as the dialog
+// writes it with the new indices, No leaves its bytes, and where there is nothing to compare
+// nothing is asked.
 #include "controller/ccontroller.h"
 #include "controller/controllerordercheck.h"
 #include "joystick/zdirectinput.h"
 #include "platform/standin.h"
 #include "tests/support/capturedoutput.h"
 #include "tests/support/initialisedmanager.h"
+#include "tests/support/otherorder.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/virtualjoystick.h"
 
@@ -50,29 +51,43 @@ protected:
         boxes.clear();
         standin::setMessageBoxHandler(answerBox);
         path = folder.file("controls.ini");
+        auto manager = initialised();
+        ASSERT_EQ(manager->getJoystickCount(), 2);
+        for (int i = 0; i < 2; ++i)
+            listed.push_back(manager->getJoystick(i)->name);
     }
     void TearDown() override { standin::setMessageBoxHandler(nullptr); }
 
-    // Saved while the wheel is joystick 0 and the pedals joystick 1: steering and gear up on the
-    // wheel, throttle and brake on the pedals; then the wheel is plugged in again, after the pedals.
-    void saveWithWheelThenPedals(const std::function<void(CController &)> &change = nullptr)
+    int indexOf(const std::string &name) const { return name == listed[0] ? 0 : 1; }
+
+    // Written from the list as it is now: steering and the gears on the wheel, throttle and brake
+    // on the pedals, nothing else bound (kept in `original`); changed as `change` says first.
+    void save(const std::function<void(CController &)> &change = nullptr)
     {
-        {
-            auto manager = initialised();
-            ASSERT_GE(manager->getJoystickCount(), 2);
-            ASSERT_EQ(manager->getJoystick(0)->name, "Test Racing Wheel");
-            CController model;
-            model.setJoystickManager(manager.get());
-            model.steer = {0, 0, 0.0f, 0.0f};
-            model.gearUp = {0, 5, 0.0f, 0.0f};
-            model.throttle = {1, 2, -1.0f, 1.0f};
-            model.brakes = {1, 1, 1.0f, -1.0f};
-            model.steerLock = 540.0f;
-            if (change)
-                change(model);
-            ASSERT_TRUE(model.writeControls(path));
-        }
-        ASSERT_TRUE(wheel.reattach());
+        auto manager = initialised();
+        CController model;
+        model.setJoystickManager(manager.get());
+        for (const DrivingAction &action : drivingActions)
+            model.*action.binding = {-1, -1, 0.0f, 0.0f};
+        const int onWheel = indexOf("Test Racing Wheel");
+        const int onPedals = indexOf("Test Pedal Set");
+        model.steer = {onWheel, 0, 0.0f, 0.0f};
+        model.gearUp = {onWheel, 5, 0.0f, 0.0f};
+        model.gearDown = {onWheel, 4, 0.0f, 0.0f};
+        model.throttle = {onPedals, 2, -1.0f, 1.0f};
+        model.brakes = {onPedals, 1, 1.0f, -1.0f};
+        model.steerLock = 540.0f;
+        if (change)
+            change(model);
+        ASSERT_TRUE(model.writeControls(path));
+        original = folder.read("controls.ini");
+    }
+
+    // As saved while the platform listed the two the other way round.
+    void saveInTheOtherOrder(const std::function<void(CController &)> &change = nullptr)
+    {
+        save(change);
+        folder.write("controls.ini", listedTheOtherWayRound(original));
     }
 
     // Runs the check as the launcher does; what it printed is kept in `output` (the manager's own
@@ -82,8 +97,8 @@ protected:
         CapturedOutput captured;
         ControllerOrderCheck orderCheck(path);
         ControllerOrderCheck::Outcome outcome = ControllerOrderCheck::Outcome::NothingToAsk;
-        listed = orderCheck.needsJoystickList();
-        if (listed) {
+        needed = orderCheck.needsJoystickList();
+        if (needed) {
             auto manager = initialised();
             outcome = orderCheck.run(*manager, owner);
         }
@@ -91,39 +106,38 @@ protected:
         return outcome;
     }
 
-    // What the dialog writes for the file's bindings taken to the new indices.
-    std::string writtenWithNewIndices()
+    // What the check finds in a file saved in the other order: each moved from the other index.
+    std::string foundMoves() const
     {
-        auto manager = initialised();
-        CController model;
-        model.readControls(path);
-        model.setJoystickManager(manager.get());
-        // The clutch and gear down keep the model's defaults: the wheel's X axis and first button.
-        model.steer.joy = 1;
-        model.clutch.joy = 1;
-        model.gearUp.joy = 1;
-        model.gearDown.joy = 1;
-        model.throttle.joy = 0;
-        model.brakes.joy = 0;
-        EXPECT_TRUE(model.writeControls(folder.file("expected.ini")));
-        return folder.read("expected.ini");
+        std::string found;
+        for (int saved = 0; saved < 2; ++saved) {
+            const std::string &name = listed[1 - saved];
+            found += (saved ? ", \"" : "\"") + name + "\" moved from joystick " + std::to_string(saved) + " to " +
+                     std::to_string(1 - saved) +
+                     (name == "Test Racing Wheel" ? " (STEER GEARUP GEARDN)" : " (THROTTLE BRAKES)");
+        }
+        return found;
+    }
+    std::string moveLine(const std::string &name, const std::string &actions) const
+    {
+        const int now = indexOf(name);
+        return name + ": controller " + std::to_string(2 - now) + " is now controller " + std::to_string(now + 1) +
+               " (" + actions + ")\n";
     }
 
     VirtualJoystick wheel;
     VirtualJoystick pedals;
     TempFolder folder;
+    std::vector<std::string> listed;
     std::string path;
+    std::string original;
     std::string output;
-    bool listed = false;
+    bool needed = false;
 };
-
-const std::string foundMoves = "\"Test Racing Wheel\" moved from joystick 0 to 1 (STEER CLUTCH GEARUP GEARDN), "
-                               "\"Test Pedal Set\" moved from joystick 1 to 0 (THROTTLE BRAKES)";
 
 TEST_F(ControllerOrderCheckTest, YesWritesTheBindingsWithTheirControllersNewIndices)
 {
-    saveWithWheelThenPedals();
-    const std::string expected = writtenWithNewIndices();
+    saveInTheOtherOrder();
     answer = IDYES;
     EXPECT_EQ(check(), ControllerOrderCheck::Outcome::Kept);
 
@@ -131,31 +145,28 @@ TEST_F(ControllerOrderCheckTest, YesWritesTheBindingsWithTheirControllersNewIndi
     EXPECT_EQ(boxes[0].owner, owner);
     EXPECT_EQ(boxes[0].type, MB_YESNO | MB_ICONQUESTION);
     EXPECT_EQ(boxes[0].caption, "Controllers moved");
-    EXPECT_NE(boxes[0].text.find("Test Pedal Set: controller 2 is now controller 1 (throttle, brake)\n"),
-              std::string::npos)
-        << boxes[0].text;
-    EXPECT_NE(boxes[0].text.find(
-                  "Test Racing Wheel: controller 1 is now controller 2 (steering, clutch, gear up, gear down)\n"),
-              std::string::npos)
+    EXPECT_NE(boxes[0].text.find(moveLine("Test Pedal Set", "throttle, brake")), std::string::npos) << boxes[0].text;
+    EXPECT_NE(boxes[0].text.find(moveLine("Test Racing Wheel", "steering, gear up, gear down")), std::string::npos)
         << boxes[0].text;
 
-    const std::string written = folder.read("controls.ini");
-    EXPECT_EQ(written, expected);
-    EXPECT_NE(written.find("[CONTROLLERS]\r\nCON0=Test Pedal Set\r\nCON1=Test Racing Wheel\r\n"), std::string::npos);
-    EXPECT_NE(written.find("[THROTTLE]\r\nJOY=0\r\nAXLE=2\r\nMIN=-1.000000\r\nMAX=1.000000\r\n"), std::string::npos);
-    EXPECT_EQ(output, "controllers of " + path + ": " + foundMoves +
+    // As the dialog writes the bindings on the devices as they are listed now.
+    EXPECT_EQ(folder.read("controls.ini"), original);
+    EXPECT_NE(original.find("[THROTTLE]\r\nJOY=" + std::to_string(indexOf("Test Pedal Set")) +
+                            "\r\nAXLE=2\r\nMIN=-1.000000\r\nMAX=1.000000\r\n"),
+              std::string::npos);
+    EXPECT_EQ(output, "controllers of " + path + ": " + foundMoves() +
                           "; asked, and the bindings kept on their controllers: rewritten\n");
 
     // Saved against the list as it is now, the file asks nothing more.
     EXPECT_EQ(check(), ControllerOrderCheck::Outcome::NothingToAsk);
-    EXPECT_TRUE(listed);
+    EXPECT_TRUE(needed);
     EXPECT_EQ(boxes.size(), 1u);
     EXPECT_EQ(output, "");
 }
 
 TEST_F(ControllerOrderCheckTest, NoLeavesTheFileAsItWas)
 {
-    saveWithWheelThenPedals();
+    saveInTheOtherOrder();
     const std::string before = folder.read("controls.ini");
     struct stat status;
     ASSERT_EQ(stat(path.c_str(), &status), 0);
@@ -166,7 +177,7 @@ TEST_F(ControllerOrderCheckTest, NoLeavesTheFileAsItWas)
     struct stat after;
     ASSERT_EQ(stat(path.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, status.st_ino);
-    EXPECT_EQ(output, "controllers of " + path + ": " + foundMoves + "; asked, and left as they are\n");
+    EXPECT_EQ(output, "controllers of " + path + ": " + foundMoves() + "; asked, and left as they are\n");
     // And the next look asks again.
     EXPECT_EQ(check(), ControllerOrderCheck::Outcome::Declined);
     EXPECT_EQ(boxes.size(), 2u);
@@ -174,7 +185,7 @@ TEST_F(ControllerOrderCheckTest, NoLeavesTheFileAsItWas)
 
 TEST_F(ControllerOrderCheckTest, AFileThatCannotBeReplacedIsSaidAndStaysAsItWas)
 {
-    saveWithWheelThenPedals();
+    saveInTheOtherOrder();
     const std::string before = folder.read("controls.ini");
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);
     answer = IDYES;
@@ -185,17 +196,17 @@ TEST_F(ControllerOrderCheckTest, AFileThatCannotBeReplacedIsSaidAndStaysAsItWas)
     EXPECT_EQ(boxes[1].text,
               "The controls could not be saved with the new controller numbers:\n\n" + path + ": Permission denied");
     EXPECT_EQ(folder.read("controls.ini"), before);
-    EXPECT_EQ(output, "controllers of " + path + ": " + foundMoves + "; asked, but not rewritten: Permission denied\n");
+    EXPECT_EQ(output,
+              "controllers of " + path + ": " + foundMoves() + "; asked, but not rewritten: Permission denied\n");
 }
 
 TEST_F(ControllerOrderCheckTest, AMissingControllerIsSaidWhenNothingMovedButNotAsked)
 {
-    {
-        VirtualJoystick shifter("Test Shifter", 2, 8);
-        saveWithWheelThenPedals([](CController &model) { model.kers = {2, 3, 0.0f, 0.0f}; });
-        // The wheel again as it was, before the pedals.
-        ASSERT_TRUE(pedals.reattach());
-    }
+    // Saved while a shifter was attached too, the third, with KERS on it.
+    save([](CController &model) { model.kers = {2, 3, 0.0f, 0.0f}; });
+    const std::string::size_type section = original.find("\r\n\r\n[STEER]");
+    ASSERT_NE(section, std::string::npos);
+    folder.write("controls.ini", original.substr(0, section) + "\r\nCON2=Test Shifter" + original.substr(section));
     EXPECT_EQ(check(), ControllerOrderCheck::Outcome::NothingToAsk);
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(output, "controllers of " + path +
@@ -218,10 +229,10 @@ class NothingToCompare : public ControllerOrderCheckTest, public testing::WithPa
 TEST_P(NothingToCompare, AsksNothingAndListsNoJoystick)
 {
     if (GetParam().change)
-        saveWithWheelThenPedals(GetParam().change);
+        saveInTheOtherOrder(GetParam().change);
     if (GetParam().withoutSection) {
+        const std::string lines = "CON0=" + listed[1] + "\r\nCON1=" + listed[0] + "\r\n";
         std::string text = folder.read("controls.ini");
-        const std::string lines = "CON0=Test Racing Wheel\r\nCON1=Test Pedal Set\r\n";
         ASSERT_NE(text.find(lines), std::string::npos);
         text.erase(text.find(lines), lines.size());
         folder.write("controls.ini", text);
@@ -229,7 +240,7 @@ TEST_P(NothingToCompare, AsksNothingAndListsNoJoystick)
     const std::string before = GetParam().change ? folder.read("controls.ini") : "";
     answer = IDYES;
     EXPECT_EQ(check(), ControllerOrderCheck::Outcome::NothingToAsk);
-    EXPECT_FALSE(listed);
+    EXPECT_FALSE(needed);
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(output, "");
     if (GetParam().change)

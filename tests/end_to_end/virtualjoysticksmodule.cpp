@@ -2,8 +2,10 @@
 // The joystick module of the end-to-end tests: the tool's own DirectInput and XInput stand-ins
 // over SDL2, with SDL virtual joysticks attached as DirectInput starts, so that the real tool lists
 // devices without any of the machine's. QPT_E2E_JOYSTICKS names them in their order,
-// "NAME:AXES:BUTTONS" separated by ";". A test puts it beside the tool in the installation it makes,
-// in place of libqptsdlinput.so; it is built into the test folder only and never installed.
+// "NAME:AXES:BUTTONS" separated by ";"; each gets the USB vendor ID of its place (1, 2, ...), so
+// that the list holds them in that order whether it follows the order in which they were attached
+// or their IDs. A test puts it beside the tool in the installation it makes, in place of
+// libqptsdlinput.so; it is built into the test folder only and never installed.
 #include "platform/sdl/sdlinputentrypoints.h"
 
 #include <SDL.h>
@@ -15,7 +17,7 @@
 
 namespace {
 
-void attach(const std::string &description)
+void attach(const std::string &description, Uint16 place)
 {
     std::istringstream fields(description);
     std::string name;
@@ -30,6 +32,8 @@ void attach(const std::string &description)
     desc.type = SDL_JOYSTICK_TYPE_UNKNOWN;
     desc.naxes = static_cast<Uint16>(std::atoi(axes.c_str()));
     desc.nbuttons = static_cast<Uint16>(std::atoi(buttons.c_str()));
+    desc.vendor_id = place;
+    desc.product_id = 1;
     desc.name = name.c_str();
     if (SDL_JoystickAttachVirtualEx(&desc) < 0)
         std::fprintf(stderr, "virtual joystick %s not attached: %s\n", name.c_str(), SDL_GetError());
@@ -43,9 +47,10 @@ void attachOnce()
             return;
     const char *joysticks = std::getenv("QPT_E2E_JOYSTICKS");
     std::istringstream list(joysticks ? joysticks : "");
+    Uint16 place = 1;
     for (std::string description; std::getline(list, description, ';');)
         if (!description.empty())
-            attach(description);
+            attach(description, place++);
 }
 
 HRESULT WINAPI directInput8CreateWithVirtualJoysticks(HINSTANCE hinst, DWORD dwVersion, REFIID riidltf, LPVOID *ppvOut,
