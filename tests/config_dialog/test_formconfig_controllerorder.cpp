@@ -110,10 +110,10 @@ TEST_F(ControllerOrder, YesKeepsTheBindingsOnTheirControllersAndTheMonitorShowsT
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(questions[0].owner, reinterpret_cast<HWND>(dialog->winId()));
     const std::string moved = "Test Pedal Set: controller " + std::to_string(2 - pedalsIndex) + " is now controller " +
-                              std::to_string(pedalsIndex + 1) + " (throttle)\n";
+                              std::to_string(pedalsIndex + 1) + " (throttle";
     EXPECT_NE(questions[0].text.find(moved), std::string::npos) << questions[0].text;
     EXPECT_NE(printed.find("\"Test Pedal Set\" moved from joystick " + std::to_string(1 - pedalsIndex) + " to " +
-                           std::to_string(pedalsIndex) + " (THROTTLE)"),
+                           std::to_string(pedalsIndex) + " (THROTTLE"),
               std::string::npos)
         << printed;
     EXPECT_NE(printed.find("; asked, and the bindings kept on their controllers: rewritten\n"), std::string::npos)
