@@ -3,6 +3,8 @@
 
 #include "config_dialog/formconfig.h"
 #include "config_dialog/installationpaths.h"
+#include "controller/controllerordercheck.h"
+#include "joystick/zdirectinput.h"
 #include "platform/accountfolders.h"
 #include "platform/programstart.h"
 #include "platform/win32.h"
@@ -137,8 +139,25 @@ void qptConfigurator::runConfigDialog()
     delete dialog;
 }
 
+// The simulator reads the controllers by their index in the list: a controller that now stands at
+// another one would give it another device's input. The list is made only when controls.ini binds
+// a controller, and only now, so that the launcher starts without the joystick libraries.
+void qptConfigurator::keepBindingsOnTheirControllers()
+{
+    ControllerOrderCheck check(toNarrowPath(userFolder + "/cfg/controls.ini"));
+    if (!check.needsJoystickList())
+        return;
+    const HWND window = reinterpret_cast<HWND>(winId());
+    ZDirectInput joysticks;
+    joysticks.init(GetModuleHandleA(nullptr), window);
+    check.run(joysticks, window);
+}
+
 void qptConfigurator::on_butOK_clicked()
 {
+    // Before the working directory changes: the user folder may be relative to the tool's folder.
+    // The joysticks are released again before the simulator takes over the process.
+    keepBindingsOnTheirControllers();
     SetCurrentDirectoryA(installationFolder().c_str());
     const ProgramStart start = startProgram("qpt.exe");
     // Only reached when the simulator could not be started: the tool says why, and its exit status

@@ -35,6 +35,7 @@ private slots:
 private:
     void createParentFolders(const std::string &path);
     void runConfigDialog();
+    void keepBindingsOnTheirControllers();
     void showLogo();
 
     QString userFolder;

@@ -250,6 +250,7 @@ void FormConfig::startJoysticks()
     // A manager that cannot start says so in a message box, whose event loop may paint and tick.
     joystickStart = JoystickStart::starting;
     initJoysticks();
+    keepBindingsOnTheirControllers();
     joystickStart = JoystickStart::started;
 }
 

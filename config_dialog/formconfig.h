@@ -99,6 +99,7 @@ private:
     void useLauncherIcon(QWidget *launcher);
     void fillControlsTab();
     void applySteerConfig();
+    void keepBindingsOnTheirControllers();
     void showSteerLock();
     bool customEntryChosen() const;
 

@@ -6,6 +6,7 @@
 #include "config_dialog/accessiblenames.h"
 #include "config_dialog/installationpaths.h"
 #include "controller/ccontroller.h"
+#include "controller/controllerordercheck.h"
 #include "platform/asciicase.h"
 #include "platform/win32.h"
 #include "settings/controltypefile.h"
@@ -110,6 +111,22 @@ void FormConfig::fillControlsTab()
     const int current = ui.cmbSteerConfig->currentIndex();
     if (current != appliedSteerConfig || appliedAsCustom || customEntryChosen())
         applySteerConfig();
+}
+
+// Once the joysticks are listed: the bindings read from controls.ini may name controllers that now
+// stand at other indices. With a preset chosen the dialog holds the preset's bindings instead,
+// which name positions in the list, not devices.
+void FormConfig::keepBindingsOnTheirControllers()
+{
+    if (!customEntryChosen())
+        return;
+    ControllerOrderCheck check(settingsPath("controls.ini"));
+    if (!check.needsJoystickList())
+        return;
+    if (check.run(joystickManager, reinterpret_cast<HWND>(winId())) != ControllerOrderCheck::Outcome::Kept)
+        return;
+    controller->readControls(settingsPath("controls.ini"));
+    showSteerLock();
 }
 
 bool FormConfig::customEntryChosen() const

@@ -5,6 +5,7 @@
 #include "controller/drivingaction.h"
 #include "controller/keyboardconf.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,10 @@ public:
     // says why not, and is empty after a success.
     bool writeControls(const std::string &path, std::string *error = nullptr) const;
     void readControls(const std::string &path);
+    // The CONTROLLERS section, which readControls ignores: the name of the joystick at each index
+    // when the file was written, as its CON line holds it (controllerLineName of the device's own).
+    static std::map<int, std::string> readControllerNames(const std::string &fileText);
+    static std::string controllerLineName(const std::string &name);
 
     virtual bool getPaddleUp();
     virtual bool getPaddleDown();

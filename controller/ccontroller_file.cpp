@@ -13,10 +13,38 @@
 
 namespace {
 
+// The index of a CON line ("CON" and up to nine digits before its "="), or -1.
+int controllerLineIndex(const std::string &line, std::string::size_type equals)
+{
+    if (line.compare(0, 3, "CON") != 0 || equals <= 3 || equals > 12)
+        return -1;
+    int index = 0;
+    for (std::string::size_type i = 3; i < equals; ++i) {
+        if (line[i] < '0' || line[i] > '9')
+            return -1;
+        index = index * 10 + (line[i] - '0');
+    }
+    return index;
+}
+
+// The glance values are stored as floats by older presets; they are whole numbers in the model.
+int truncated(float value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= 2147483647.0f)
+        return 2147483647;
+    if (value <= -2147483648.0f)
+        return -2147483647 - 1;
+    return static_cast<int>(value);
+}
+
+} // namespace
+
 // A device name goes into its CON line as text that cannot change the file's structure: a control
 // character could end the line, and an opening bracket with a closing one after it would be found as
 // a section header by the reader's search, before the real header of that section.
-std::string nameLineText(const std::string &name)
+std::string CController::controllerLineName(const std::string &name)
 {
     std::string text = name;
     for (char &c : text)
@@ -34,19 +62,36 @@ std::string nameLineText(const std::string &name)
     return text;
 }
 
-// The glance values are stored as floats by older presets; they are whole numbers in the model.
-int truncated(float value)
+// Line by line, as the writer wrote them: the section runs from its first header to the next
+// header line, and a name (which holds no line end) runs to the end of its line. The first line
+// of an index counts, as the reader takes the first occurrence of a key.
+std::map<int, std::string> CController::readControllerNames(const std::string &fileText)
 {
-    if (std::isnan(value))
-        return 0;
-    if (value >= 2147483647.0f)
-        return 2147483647;
-    if (value <= -2147483648.0f)
-        return -2147483647 - 1;
-    return static_cast<int>(value);
+    std::map<int, std::string> names;
+    // The reader's text ends at the first NUL.
+    const std::string text(fileText.c_str());
+    bool inside = false;
+    for (std::string::size_type start = 0; start < text.size();) {
+        std::string::size_type end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty() && line[0] == '[') {
+            if (inside)
+                break;
+            inside = line == "[CONTROLLERS]";
+            continue;
+        }
+        const std::string::size_type equals = line.find('=');
+        const int index = inside && equals != std::string::npos ? controllerLineIndex(line, equals) : -1;
+        if (index >= 0)
+            names.emplace(index, line.substr(equals + 1));
+    }
+    return names;
 }
-
-} // namespace
 
 bool CController::writeControls(const std::string &path, std::string *error) const
 {
@@ -61,7 +106,7 @@ bool CController::writeControls(const std::string &path, std::string *error) con
     const int count = joystickManager ? joystickManager->getJoystickCount() : 0;
     for (int i = 0; i < count; ++i) {
         const ZJoystick *joystick = joystickManager->getJoystick(i);
-        out.print("CON%d=%s\n", i, joystick ? nameLineText(joystick->name).c_str() : "");
+        out.print("CON%d=%s\n", i, joystick ? controllerLineName(joystick->name).c_str() : "");
     }
 
     for (const DrivingAction &action : drivingActions) {

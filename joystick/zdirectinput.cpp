@@ -33,6 +33,8 @@ bool ZDirectInput::init(HINSTANCE instance, HWND window)
         return false;
     }
     printf("DirectInput initalized\n");
+    // Also when the launcher's OK replaces the process with the simulator right after.
+    fflush(stdout);
     directInput->EnumDevices(DI8DEVCLASS_GAMECTRL, enumDevicesCallback, this, DIEDFL_ATTACHEDONLY);
     return true;
 }

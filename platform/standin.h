@@ -26,7 +26,9 @@ void setCursorPos(LONG x, LONG y);
 typedef DWORD (*TickSource)();
 void setTickSource(TickSource source);
 
-// MessageBoxA: by default the text goes to standard error and the result is IDOK.
+// MessageBoxA: by default the text goes to standard error and the result is the box's default
+// button (IDOK; for MB_YESNO, IDYES, or IDNO with MB_DEFBUTTON2). A handler answers as the user
+// would: with the ID of the button pressed.
 typedef int (*MessageBoxHandler)(HWND owner, const char *text, const char *caption, UINT type);
 void setMessageBoxHandler(MessageBoxHandler handler);
 

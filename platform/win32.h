@@ -120,9 +120,19 @@ DWORD GetTickCount();
 SHORT GetAsyncKeyState(int vKey);
 BOOL GetCursorPos(LPPOINT lpPoint);
 
-// Message box.
+// Message box: the buttons, the icon and the default button in uType; the result names the
+// button pressed.
 #define MB_OK 0x00000000u
+#define MB_YESNO 0x00000004u
+#define MB_ICONQUESTION 0x00000020u
+#define MB_ICONWARNING 0x00000030u
+#define MB_DEFBUTTON2 0x00000100u
+#define MB_TYPEMASK 0x0000000Fu
+#define MB_ICONMASK 0x000000F0u
+#define MB_DEFMASK 0x00000F00u
 #define IDOK 1
+#define IDYES 6
+#define IDNO 7
 int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
 
 // Display modes.

@@ -9,6 +9,7 @@
 #include <QCursor>
 #include <QMessageBox>
 #include <QString>
+#include <QWidget>
 
 namespace {
 
@@ -20,12 +21,33 @@ bool cursorFromQt(POINT *point)
     return true;
 }
 
-int messageBoxFromQt(HWND, const char *text, const char *caption, UINT)
+QMessageBox::Icon iconOf(UINT type)
 {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromLocal8Bit(caption), QString::fromLocal8Bit(text),
-                    QMessageBox::Ok);
+    switch (type & MB_ICONMASK) {
+    case MB_ICONQUESTION:
+        return QMessageBox::Question;
+    case MB_ICONWARNING:
+        return QMessageBox::Warning;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+// As Windows does: the box stands in front of its owner window (a window of this process, by its
+// native handle), OK alone or Yes and No; the result is the button pressed. A Yes-or-No box closed
+// without either (Escape, the window manager's close box, which Windows does not offer) answers No.
+int messageBoxFromQt(HWND owner, const char *text, const char *caption, UINT type)
+{
+    const bool yesNo = (type & MB_TYPEMASK) == MB_YESNO;
+    QMessageBox box(iconOf(type), QString::fromLocal8Bit(caption), QString::fromLocal8Bit(text),
+                    yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
+                    owner ? QWidget::find(reinterpret_cast<WId>(owner)) : nullptr);
+    if (yesNo)
+        box.setDefaultButton((type & MB_DEFMASK) == MB_DEFBUTTON2 ? QMessageBox::No : QMessageBox::Yes);
     box.exec();
-    return IDOK;
+    if (!yesNo)
+        return IDOK;
+    return box.clickedButton() == box.button(QMessageBox::Yes) ? IDYES : IDNO;
 }
 
 } // namespace

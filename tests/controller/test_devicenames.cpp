@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 namespace {
@@ -67,6 +68,11 @@ TEST_P(DeviceNames, CannotChangeAnyOtherSection)
     const std::string text = folder.read("controls.ini");
     EXPECT_EQ(section(text, "[CONTROLLERS]\r\n", "\r\n[STEER]\r\n"),
               "CON0=Racing Wheel\r\nCON1=" + std::string(GetParam().written) + "\r\n");
+    // And the section read back for comparing gives each line's text, which is the writer's form of
+    // the device's name.
+    const std::map<int, std::string> names = CController::readControllerNames(text);
+    EXPECT_EQ(names, (std::map<int, std::string>{{0, "Racing Wheel"}, {1, GetParam().written}}));
+    EXPECT_EQ(CController::controllerLineName(GetParam().name), GetParam().written);
 
     // The same model written without any device: everything after the list is the same text.
     CController alone;

@@ -27,18 +27,6 @@ LISTED_PEDALS, LISTED_PAD, LISTED_WHEEL = 0, 1, 2
 CUSTOM_CONTROLS_TAB = (424, 11)
 
 
-def controls_sections(data):
-    """cfg/controls.ini as {section: {key: value}}."""
-    sections, current = {}, None
-    for line in data.decode("latin-1").split("\r\n"):
-        if line.startswith("[") and line.endswith("]"):
-            current = sections.setdefault(line[1:-1], {})
-        elif "=" in line and current is not None:
-            key, value = line.split("=", 1)
-            current[key] = value
-    return sections
-
-
 class DevicesToolTest(LauncherSession):
     def setUp(self):
         super().setUp()
@@ -119,7 +107,7 @@ class DevicesToolTest(LauncherSession):
         self.click_dialog(dialog, "butOK")
         self.screen.wait_gone(dialog)
 
-        controls = controls_sections(self.installation.read_user_file(os.path.join("cfg", "controls.ini")))
+        controls = files.controls_sections(self.installation.read_user_file(os.path.join("cfg", "controls.ini")))
         self.assertEqual(controls["CONTROLLERS"],
                          {"CON0": "Test Pedal Set", "CON1": "Xbox 360 Controller", "CON2": "Test Racing Wheel"})
         self.assertEqual((controls["STEER"]["JOY"], controls["STEER"]["AXLE"]), (str(LISTED_WHEEL), "0"))

@@ -336,7 +336,8 @@ INPUT_MODULE = "libqptsdlinput.so"
 
 class Installation:
     """A simulator installation in a temporary folder: the tool one level below it with the module
-    beside it (unless left out), the controls presets, localUser.ini when asked for, and a private
+    beside it (unless left out, or another module file named in its place), the controls presets,
+    localUser.ini when asked for, and a private
     home with its XDG folders (all but Documents, as on a fresh account, when documents is false).
     Without a tool to copy, the tool is expected in its place already (installed there)."""
 
@@ -351,7 +352,9 @@ class Installation:
         if tool:
             shutil.copy2(tool, self.tool)
             if input_module:
-                shutil.copy2(os.path.join(os.path.dirname(tool), INPUT_MODULE), os.path.dirname(self.tool))
+                module = input_module if isinstance(input_module, str) else os.path.join(os.path.dirname(tool),
+                                                                                         INPUT_MODULE)
+                shutil.copy2(module, os.path.join(os.path.dirname(self.tool), INPUT_MODULE))
         if local_user:
             self.write("localUser.ini", b"[USERFOLDER]\r\nUSELOCAL=1\r\n")
         self.user = os.path.join(self.folder, "user") if local_user else os.path.join(self.home, "Documents", "Quellport")
@@ -424,15 +427,17 @@ class Installation:
 
 class Tool:
     """The tool's process, started from a working directory of its own choosing, through a wrapper
-    command when one is given."""
+    command when one is given; with a pipe to its standard input when asked for (what the
+    simulator started in its place reads)."""
 
-    def __init__(self, installation, log_folder, environment, cwd=None, program=None, wrapper=()):
+    def __init__(self, installation, log_folder, environment, cwd=None, program=None, wrapper=(), input_pipe=False):
         self.out_path = os.path.join(log_folder, "tool-%d.out" % time.monotonic_ns())
         self.out = open(self.out_path, "wb")
         command = list(wrapper) + [program or installation.tool]
         # Nothing it starts (Wine's helper processes outlive the simulator) holds a pipe of the test.
         self.process = subprocess.Popen(command, cwd=cwd or installation.root, env=environment,
-                                        stdin=subprocess.DEVNULL, stdout=self.out, stderr=subprocess.STDOUT,
+                                        stdin=subprocess.PIPE if input_pipe else subprocess.DEVNULL,
+                                        stdout=self.out, stderr=subprocess.STDOUT,
                                         start_new_session=True)
         self.pid = self.process.pid
 
@@ -451,6 +456,8 @@ class Tool:
             return f.read().decode(errors="replace")
 
     def stop(self):
+        if self.process.stdin:
+            self.process.stdin.close()
         if self.process.poll() is None:
             self.process.send_signal(signal.SIGTERM)
             try:

@@ -67,3 +67,16 @@ def controls_ini(model, joystick_names=()):
 # Two presets as a simulator ships them: the first keyboard configuration, and a wheel with pedals.
 KEYBOARD = golden_model("controls.ini", "keyboard")
 WHEEL = golden_model("controls.ini", "wheel")
+
+
+def controls_sections(data):
+    """The bytes of a controls file as {section: {key: value}}: what a test reads back of one the
+    tool wrote."""
+    sections, current = {}, None
+    for line in data.decode("latin-1").split("\r\n"):
+        if line.startswith("[") and line.endswith("]"):
+            current = sections.setdefault(line[1:-1], {})
+        elif "=" in line and current is not None:
+            key, value = line.split("=", 1)
+            current[key] = value
+    return sections

@@ -1,14 +1,20 @@
 // SPDX-License-Identifier: MIT
 // The Qt forms of the input and message stand-ins that the program installs at start-up.
 #include "platform/qt/keystatefilter.h"
+#include "platform/qt/qtstandins.h"
 #include "platform/standin.h"
+#include "tests/support/capturedoutput.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -92,6 +98,101 @@ TEST_F(KeyStateFilterTest, LosingTheApplicationFocusReleasesEverything)
     QEvent deactivate(QEvent::ApplicationDeactivate);
     QApplication::sendEvent(qApp, &deactivate);
     EXPECT_EQ(GetAsyncKeyState(VK_LEFT), 0);
+}
+
+// MessageBoxA as Windows answers it: the ID of the button pressed.
+struct BoxCase {
+    const char *test;
+    UINT type;
+    // What the user does with the box.
+    std::function<void(QMessageBox &)> user;
+    int result;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton;
+    QMessageBox::Icon icon;
+};
+
+void PrintTo(const BoxCase &c, std::ostream *os) { *os << c.test; }
+
+void press(QMessageBox &box, QMessageBox::StandardButton button) { box.button(button)->click(); }
+
+class QtMessageBox : public testing::TestWithParam<BoxCase> {
+protected:
+    void SetUp() override
+    {
+        installQtStandIns(*qApp);
+        owner.setWindowTitle("owner");
+        owner.show();
+    }
+    void TearDown() override { standin::setMessageBoxHandler(nullptr); }
+
+    QWidget owner;
+};
+
+TEST_P(QtMessageBox, AnswersWithTheButtonPressedInFrontOfItsOwner)
+{
+    const BoxCase &c = GetParam();
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shown = true;
+        EXPECT_EQ(box->parentWidget(), &owner);
+        EXPECT_EQ(box->windowTitle(), "Caption");
+        EXPECT_EQ(box->text(), "Keep it?");
+        EXPECT_EQ(box->standardButtons(), c.buttons);
+        if (c.defaultButton != QMessageBox::NoButton)
+            EXPECT_EQ(box->defaultButton(), box->button(c.defaultButton));
+        EXPECT_EQ(box->icon(), c.icon);
+        c.user(*box);
+    });
+    EXPECT_EQ(MessageBoxA(reinterpret_cast<HWND>(owner.winId()), "Keep it?", "Caption", c.type), c.result);
+    EXPECT_TRUE(shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QtMessageBox,
+    testing::Values(BoxCase{"Ok", MB_OK, [](QMessageBox &box) { press(box, QMessageBox::Ok); }, IDOK, QMessageBox::Ok,
+                            QMessageBox::NoButton, QMessageBox::NoIcon},
+                    BoxCase{"WarningClosedWithEscape", MB_OK | MB_ICONWARNING,
+                            [](QMessageBox &box) { QTest::keyClick(&box, Qt::Key_Escape); }, IDOK, QMessageBox::Ok,
+                            QMessageBox::NoButton, QMessageBox::Warning},
+                    BoxCase{"Yes", MB_YESNO | MB_ICONQUESTION, [](QMessageBox &box) { press(box, QMessageBox::Yes); },
+                            IDYES, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, QMessageBox::Question},
+                    BoxCase{"No", MB_YESNO | MB_ICONQUESTION, [](QMessageBox &box) { press(box, QMessageBox::No); },
+                            IDNO, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, QMessageBox::Question},
+                    BoxCase{"ReturnTakesTheDefaultYes", MB_YESNO,
+                            [](QMessageBox &box) { QTest::keyClick(&box, Qt::Key_Return); }, IDYES,
+                            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, QMessageBox::NoIcon},
+                    BoxCase{"ReturnTakesTheDefaultNo", MB_YESNO | MB_DEFBUTTON2,
+                            [](QMessageBox &box) { QTest::keyClick(&box, Qt::Key_Return); }, IDNO,
+                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No, QMessageBox::NoIcon},
+                    BoxCase{"TheLetterOfYes", MB_YESNO | MB_DEFBUTTON2,
+                            [](QMessageBox &box) { QTest::keyClick(&box, Qt::Key_Y); }, IDYES,
+                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No, QMessageBox::NoIcon},
+                    // Windows offers no way out of a Yes-or-No box but its buttons; here Escape is one, and
+                    // it changes nothing, as No does.
+                    BoxCase{"EscapeIsNo", MB_YESNO, [](QMessageBox &box) { QTest::keyClick(&box, Qt::Key_Escape); },
+                            IDNO, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, QMessageBox::NoIcon}),
+    [](const testing::TestParamInfo<BoxCase> &info) { return std::string(info.param.test); });
+
+// Without a form of its own (no GUI yet, a tool without one), the text goes to standard error and
+// the box answers as a user who only confirms it.
+TEST(PlainMessageBox, WritesTheTextAndAnswersWithTheDefaultButton)
+{
+    standin::setMessageBoxHandler(nullptr);
+    const struct {
+        UINT type;
+        int result;
+    } cases[] = {{MB_OK, IDOK},
+                 {MB_OK | MB_ICONWARNING, IDOK},
+                 {MB_YESNO | MB_ICONQUESTION, IDYES},
+                 {MB_YESNO | MB_DEFBUTTON2, IDNO}};
+    for (const auto &c : cases) {
+        CapturedOutput error(stderr);
+        EXPECT_EQ(MessageBoxA(nullptr, "Keep it?", "Caption", c.type), c.result) << c.type;
+        EXPECT_EQ(error.text(), "Caption: Keep it?\n");
+    }
 }
 
 } // namespace
