@@ -25,12 +25,11 @@ def shown_after(screen, command, title, environment):
     started = time.monotonic()
     process = subprocess.Popen(command, env=environment, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
-    window = e2e.wait_until(title, lambda: screen.windows(title), timeout=60)
+    e2e.wait_until(title, lambda: screen.windows(title), timeout=60)
     elapsed = time.monotonic() - started
     process.kill()
     process.wait()
     e2e.wait_until("window gone", lambda: not screen.windows(title), timeout=60)
-    del window
     return elapsed
 
 
