@@ -16,5 +16,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Without the run-time libraries linked in, an .exe does not start under Wine (exit code 53, no
-# output): their DLLs are not on Wine's search path.
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+# output): their DLLs are not on Wine's search path. The GUI build links them as DLLs instead, as
+# the Qt DLLs do, so that its processes hold one C++ run-time library, not two
+# (QPT_MINGW_SHARED_RUNTIME, the windows-gui preset).
+if(NOT QPT_MINGW_SHARED_RUNTIME)
+  set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+endif()

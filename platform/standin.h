@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // What feeds the stand-ins of the Windows input, clock, message box, folder and display functions
 // where there is no Windows: the GUI installs its Qt forms at start-up, tests set them directly.
-// Windows itself needs none of this, so the header is empty there.
+// On Windows the same calls are the tests' seams: what a test sets replaces the system's answer
+// (platform/win32/seams.cpp), and a null source gives the system's answer back. Setting a key
+// there makes GetAsyncKeyState answer from the table for the rest of the process.
 #pragma once
-
-#ifndef _WIN32
 
 #include "platform/win32.h"
 
@@ -16,6 +16,9 @@ namespace standin {
 // sets "held" and "pressed since the last query"; a query clears the latter.
 void setKeyDown(int vKey, bool down);
 void releaseAllKeys();
+// The table itself: whether a key was ever set, and a key's state as GetAsyncKeyState gives it.
+bool keyTableInUse();
+SHORT keyTableState(int vKey);
 
 // Cursor position behind GetCursorPos: a fixed point (the origin by default) or a source.
 typedef bool (*CursorSource)(POINT *point);
@@ -42,5 +45,3 @@ typedef bool (*DisplayModeSource)(DWORD modeNumber, DEVMODEW *mode);
 void setDisplayModeSource(DisplayModeSource source);
 
 } // namespace standin
-
-#endif

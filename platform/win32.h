@@ -15,6 +15,21 @@
 #include <shlobj.h>
 #include <shlwapi.h>
 
+// The tests' seams (platform/standin.h): these calls go through platform/win32/seams.cpp, which
+// gives the system's own answer unless a test has set one.
+#define EnumDisplaySettingsW qptEnumDisplaySettingsW
+#define GetAsyncKeyState qptGetAsyncKeyState
+#define GetCursorPos qptGetCursorPos
+#define GetTickCount qptGetTickCount
+#define MessageBoxA qptMessageBoxA
+#define SHGetFolderPathA qptSHGetFolderPathA
+BOOL qptEnumDisplaySettingsW(LPCWSTR lpszDeviceName, DWORD iModeNum, DEVMODEW *lpDevMode);
+SHORT qptGetAsyncKeyState(int vKey);
+BOOL qptGetCursorPos(LPPOINT lpPoint);
+DWORD qptGetTickCount();
+int qptMessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
+HRESULT qptSHGetFolderPathA(HWND hwnd, int csidl, HANDLE hToken, DWORD dwFlags, LPSTR pszPath);
+
 #else
 
 #include <cstdarg>

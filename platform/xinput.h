@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The XInput 1.3 subset the joystick library and the controller model call, by its Windows names.
-// On Windows this is the system's own API (linked with xinput); elsewhere it is implemented over
+// On Windows this is the system's own API (loaded by platform/win32/xinput.cpp); elsewhere it is implemented over
 // the SDL game controllers in platform/sdl/: user index n is the n-th attached game controller.
 #pragma once
 

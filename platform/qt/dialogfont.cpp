@@ -2,6 +2,7 @@
 #include "platform/qt/dialogfont.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFont>
 #include <QFontDatabase>
@@ -11,21 +12,21 @@
 #include <QStringList>
 #include <cstdio>
 
-#ifdef Q_OS_WIN
-
-bool installDialogFont(QApplication &) { return true; }
-
-#else
-
 namespace {
 
 // Windows rounds the 8-point dialog font at 96 DPI to 11 pixels; a pixel size keeps it the same
 // whatever DPI the screen reports, as the pixel rectangles of the windows are.
 const int dialogFontPixels = 11;
 
+// A relative path is one inside the program's own folder (the Windows bundle's fonts folder).
+QString fontFilePath(const char *path)
+{
+    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QString::fromLocal8Bit(path));
+}
+
 QString loadFontFile(const char *path)
 {
-    const int id = QFontDatabase::addApplicationFont(QString::fromLocal8Bit(path));
+    const int id = QFontDatabase::addApplicationFont(fontFilePath(path));
     const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
     return families.isEmpty() ? QString() : families.first();
 }
@@ -62,7 +63,8 @@ bool installDialogFont(QApplication &application)
 {
     const QString family = loadFontFile(QPT_DIALOG_FONT_FILE);
     if (family.isEmpty()) {
-        std::printf("dialog font %s not loaded\n", QPT_DIALOG_FONT_FILE);
+        std::printf("dialog font %s not loaded\n",
+                    qPrintable(QDir::toNativeSeparators(fontFilePath(QPT_DIALOG_FONT_FILE))));
         std::fflush(stdout);
         return false;
     }
@@ -78,5 +80,3 @@ bool installDialogFont(QApplication &application)
     application.installEventFilter(new DialogFontKeeper(application, font));
     return true;
 }
-
-#endif

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// GetAsyncKeyState over a table of virtual-key codes that the GUI's event filter or a test fills.
+// GetAsyncKeyState over a table of virtual-key codes that the GUI's event filter or a test fills;
+// on Windows the tests' seam answers from the same table once a test has set a key.
 #include "platform/standin.h"
 
 namespace {
@@ -8,12 +9,14 @@ struct KeyEntry {
     bool pressedSinceQuery = false;
 };
 KeyEntry keys[256];
+bool tableInUse = false;
 
 bool validKey(int vKey) { return vKey >= 0 && vKey < 256; }
 } // namespace
 
 void standin::setKeyDown(int vKey, bool down)
 {
+    tableInUse = true;
     if (!validKey(vKey))
         return;
     if (down && !keys[vKey].held)
@@ -23,11 +26,14 @@ void standin::setKeyDown(int vKey, bool down)
 
 void standin::releaseAllKeys()
 {
+    tableInUse = true;
     for (KeyEntry &key : keys)
         key = KeyEntry();
 }
 
-SHORT GetAsyncKeyState(int vKey)
+bool standin::keyTableInUse() { return tableInUse; }
+
+SHORT standin::keyTableState(int vKey)
 {
     if (!validKey(vKey))
         return 0;
@@ -37,3 +43,7 @@ SHORT GetAsyncKeyState(int vKey)
     key.pressedSinceQuery = false;
     return static_cast<SHORT>(result);
 }
+
+#ifndef _WIN32
+SHORT GetAsyncKeyState(int vKey) { return standin::keyTableState(vKey); }
+#endif

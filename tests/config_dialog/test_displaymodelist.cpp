@@ -135,8 +135,11 @@ TEST_F(DisplayModeListTest, EmptyWhenNotEvenTheCurrentModeIsKnown)
     driver.modes = {DriverMode{640, 480, 32, 60}};
     EXPECT_EQ(DisplayModeList().count(), 0);
 
+#ifndef _WIN32
+    // The stand-in without a source knows no display at all (on Windows the system answers then).
     standin::setDisplayModeSource(nullptr);
     EXPECT_EQ(DisplayModeList().count(), 0);
+#endif
 }
 
 TEST_F(DisplayModeListTest, FindsTheFirstModeEqualInAllFourValues)

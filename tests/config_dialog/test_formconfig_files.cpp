@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -209,7 +210,8 @@ TEST_F(DialogFiles, TheWarningNamesTheLocalUserFolderByItsFullPath)
     const QString warning = answeringMessageBox([this] { pressOK(); });
     ASSERT_EQ(chdir(previous), 0);
     for (const char *file : {"video.ini", "lang.ini", "controls.ini", "ctype.ini"})
-        EXPECT_TRUE(warning.contains(QString::fromStdString("\n" + user.file("install/user/cfg/") + file + ": ")))
+        EXPECT_TRUE(warning.contains(
+            "\n" + QDir::fromNativeSeparators(QString::fromStdString(user.file("install/user/cfg/"))) + file + ": "))
             << file << warning.toStdString();
     EXPECT_FALSE(warning.contains("..")) << warning.toStdString();
 }

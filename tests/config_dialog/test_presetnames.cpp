@@ -34,9 +34,13 @@ protected:
 // The user's locale as the process has it (Qt sets it from the environment at start), for one test.
 class Locale {
 public:
-    explicit Locale(const char *name) : previous(std::setlocale(LC_ALL, nullptr))
+    // The first of the names the system knows: POSIX and Windows name a locale differently.
+    explicit Locale(std::initializer_list<const char *> names) : previous(std::setlocale(LC_ALL, nullptr))
     {
-        set = std::setlocale(LC_ALL, name);
+        set = false;
+        for (const char *name : names)
+            if (!set)
+                set = std::setlocale(LC_ALL, name);
     }
     ~Locale() { std::setlocale(LC_ALL, previous.c_str()); }
     bool set;
@@ -52,7 +56,7 @@ TEST_F(PresetNames, TurkishLocaleListsEveryPresetAndKeepsTheSavedOne)
     for (const char *file : {"PRESET.INI", "MIXED.Ini", "lower.ini", "Istanbul.ini", "izmir.ini"})
         writePreset(file, preset(4));
     writePreset("Keyboard.ini", preset(0));
-    const Locale turkish("tr_TR.UTF-8");
+    const Locale turkish({"tr_TR.UTF-8", "Turkish_Turkey.1254"});
     ASSERT_TRUE(turkish.set) << "no Turkish locale (the build makes tr_TR.UTF-8 under LOCPATH)";
     open();
     EXPECT_EQ(entries(), QStringList({"Istanbul", "izmir", "Keyboard", "lower", "MIXED", "PRESET", "CUSTOM.."}));
@@ -99,7 +103,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, SavedPresetName,
 TEST_F(PresetNames, LatinOneNameOfEarlierVersionsFindsItsEntry)
 {
     writePreset("Keyboard.ini", preset(0));
+#ifdef _WIN32
+    // File names in 8 bits are in the ANSI code page there, Latin-1 for this name (1252).
+    writePreset("Lenkrad f\xfcr G27.ini", preset(3));
+#else
     writePreset("Lenkrad für G27.ini", preset(3));
+#endif
     writeCfg("ctype.ini", "[CONFIG]\r\nFILE=Lenkrad f\xfcr G27\r\n");
     open();
     EXPECT_EQ(presetList()->currentText(), "Lenkrad für G27");

@@ -3,7 +3,6 @@
 #include "tests/support/testenvironment.h"
 
 #include <QApplication>
-#include <cstdlib>
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv)
@@ -11,7 +10,8 @@ int main(int argc, char **argv)
     setUpPrivateEnvironment();
     // Set before the application exists, so that listing the tests at build time works without
     // a display too.
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // The widgets are measured and drawn in the program's own font.
     installDialogFont(app);
