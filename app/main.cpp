@@ -26,6 +26,11 @@ int refuseToStart(const std::string &message)
 
 int main(int argc, char *argv[])
 {
+    // A log file or a pipe (a launcher's output, "| tee") gets each line when it is printed, in
+    // the order of the lines on standard error, and keeps it when the tool is killed: every layer
+    // prints with the C library's stdout, whose buffer would otherwise hold the lines until it is
+    // full. Unbuffered rather than line-buffered, which Windows' C library treats as full buffering.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     // Qt asks for the session bus while it starts, and through it finds a screen reader's
     // accessibility bus.
     platform::keepSessionBusUnstarted(platform::busesOnDisplay);

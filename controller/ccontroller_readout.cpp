@@ -55,7 +55,8 @@ float sign(float v) { return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f); }
 float signedSquare(float v) { return sign(v) * v * v; }
 
 // What the pad layouts 1..5 give the actions that differ between them. The triggers are the
-// pedals and Y and A the brake balance in every layout, also in one the model does not have.
+// pedals in each of them; Y and A are the brake balance in every layout, also in one the model
+// does not have.
 struct PadLayout {
     bool rightStickSteers;
     WORD gearUp;
@@ -86,6 +87,16 @@ const PadLayout *padLayoutNumbered(int layout)
 bool padButtonOf(const PadLayout *layout, WORD PadLayout::*button)
 {
     return layout && layout->*button != 0 && padButton(layout->*button);
+}
+
+// The source of the pedals, the gears and the starter: the pad only in a layout of the table; in
+// another one they are read as without a pad, from the keyboard or the joystick bindings.
+CController::InputSource layoutSource(const CController &c, CController::SourceOrder order)
+{
+    const CController::InputSource source = c.inputSource(order);
+    if (source != CController::InputSource::Pad || padLayoutNumbered(c.padLayout))
+        return source;
+    return c.keyboardConf != -1 ? CController::InputSource::Keyboard : CController::InputSource::Joystick;
 }
 
 } // namespace
@@ -172,7 +183,7 @@ float CController::getSteer(float speed)
 
 float CController::getThrottle()
 {
-    switch (inputSource()) {
+    switch (layoutSource(*this, SourceOrder::KeyboardFirst)) {
     case InputSource::Keyboard: {
         const KeyboardConf *conf = activeKeyboardConf();
         if (!conf)
@@ -204,7 +215,7 @@ float CController::getThrottle()
 
 float CController::getBrake()
 {
-    switch (inputSource()) {
+    switch (layoutSource(*this, SourceOrder::KeyboardFirst)) {
     case InputSource::Keyboard: {
         const KeyboardConf *conf = activeKeyboardConf();
         if (!conf)
@@ -238,7 +249,7 @@ float CController::getClutch()
 
 bool CController::getGearUp()
 {
-    switch (inputSource(SourceOrder::PadFirst)) {
+    switch (layoutSource(*this, SourceOrder::PadFirst)) {
     case InputSource::Pad:
         return padButtonOf(padLayoutNumbered(padLayout), &PadLayout::gearUp);
     case InputSource::Keyboard: {
@@ -253,7 +264,7 @@ bool CController::getGearUp()
 
 bool CController::getGearDown()
 {
-    switch (inputSource(SourceOrder::PadFirst)) {
+    switch (layoutSource(*this, SourceOrder::PadFirst)) {
     case InputSource::Pad:
         return padButtonOf(padLayoutNumbered(padLayout), &PadLayout::gearDown);
     case InputSource::Keyboard: {
@@ -314,7 +325,7 @@ bool CController::getPaddleDown()
 // In keyboard mode too the starter is its joystick button.
 bool CController::getStarter()
 {
-    if (inputSource(SourceOrder::PadFirst) == InputSource::Pad)
+    if (layoutSource(*this, SourceOrder::PadFirst) == InputSource::Pad)
         return padButtonOf(padLayoutNumbered(padLayout), &PadLayout::starter);
     return joystickButton(starter);
 }

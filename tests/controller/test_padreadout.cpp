@@ -6,11 +6,14 @@
 #include "platform/standin.h"
 #include "platform/xinput.h"
 #ifndef _WIN32
+#include "tests/support/managerinit.h"
 #include "tests/support/virtualjoystick.h"
 #endif
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
 #include <string>
 
 namespace {
@@ -130,6 +133,9 @@ TEST_F(PadReadout, TriggersArePedals)
     EXPECT_GT(state.Gamepad.bRightTrigger, 0);
 }
 
+// The pad's button of an action in a layout, or this: the action's joystick binding answers.
+const int Bound = -1;
+
 struct LayoutCase {
     int layout;
     int gearUp;
@@ -137,35 +143,88 @@ struct LayoutCase {
     int starter;
 };
 
-class PadLayoutButtons : public PadReadout, public testing::WithParamInterface<LayoutCase> {};
+// Beside the pad, a button box with two axes that the gear, starter and pedal bindings name: it
+// shows which actions a layout gives the pad and which it leaves to the joystick bindings.
+class PadLayoutButtons : public PadReadout, public testing::WithParamInterface<LayoutCase> {
+protected:
+    PadLayoutButtons() : box("Button Box", 2, 8) {}
+
+    void SetUp() override
+    {
+        PadReadout::SetUp();
+        boxManager = std::make_unique<ZDirectInput>();
+        ASSERT_TRUE(initCapturingOutput(*boxManager).created);
+        int index = 0;
+        while (index < boxManager->getJoystickCount() && boxManager->getJoystick(index)->name != "Button Box")
+            ++index;
+        ASSERT_LT(index, boxManager->getJoystickCount());
+        c.setJoystickManager(boxManager.get());
+        c.gearUp = {index, 0, 0.0f, 0.0f};
+        c.gearDown = {index, 1, 0.0f, 0.0f};
+        c.starter = {index, 2, 0.0f, 0.0f};
+        c.throttle = {index, 0, 0.0f, 1.0f};
+        c.brakes = {index, 1, 0.0f, 1.0f};
+        c.throttleArmed = true;
+    }
+
+    void holdBox(bool down, float throttle, float brake)
+    {
+        for (int b = 0; b < 3; ++b)
+            box.setButton(b, down);
+        box.setAxisInRange(0, std::lround(throttle * 10000.0f));
+        box.setAxisInRange(1, std::lround(brake * 10000.0f));
+        boxManager->update();
+        boxManager->update();
+    }
+
+    VirtualJoystick box;
+    std::unique_ptr<ZDirectInput> boxManager;
+};
 
 TEST_P(PadLayoutButtons, EachButtonAlone)
 {
     const LayoutCase &p = GetParam();
     c.padLayout = p.layout;
-    // The joystick bindings play no part in pad mode.
-    c.starter = {0, 0, 0.0f, 0.0f};
+    holdBox(true, 0.5f, 0.75f);
     for (int button : {A, B, X, Y, LB, RB, Up, Down}) {
         SCOPED_TRACE("button " + std::to_string(button));
         pressOnly(button);
-        EXPECT_EQ(c.getGearUp(), button == p.gearUp);
-        EXPECT_EQ(c.getGearDown(), button == p.gearDown);
+        EXPECT_EQ(c.getGearUp(), p.gearUp == Bound || button == p.gearUp);
+        EXPECT_EQ(c.getGearDown(), p.gearDown == Bound || button == p.gearDown);
         EXPECT_EQ(c.getBalanceUp(), button == Y);
         EXPECT_EQ(c.getBalanceDown(), button == A);
-        EXPECT_EQ(c.getStarter(), button == p.starter);
+        EXPECT_EQ(c.getStarter(), p.starter == Bound || button == p.starter);
         EXPECT_FALSE(c.getDRS());
         EXPECT_FALSE(c.getKERS());
         EXPECT_FALSE(c.getPaddleUp());
         EXPECT_FALSE(c.getPaddleDown());
         EXPECT_FALSE(c.getCButton());
     }
+    // The triggers, both fully pressed, are the pedals where the layout has the pad's gears.
+    setAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+    setAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
+    const bool padPedals = p.gearUp != Bound;
+    EXPECT_FLOAT_EQ(c.getThrottle(), padPedals ? 1.0f : 0.5f);
+    EXPECT_FLOAT_EQ(c.getBrake(), padPedals ? 1.0f : 0.75f);
+    // Released on the box, the bound actions read released.
+    holdBox(false, 0.0f, 0.0f);
+    pressOnly(Down);
+    EXPECT_FALSE(c.getGearUp());
+    EXPECT_FALSE(c.getGearDown());
+    EXPECT_FALSE(c.getStarter());
+    EXPECT_FLOAT_EQ(c.getThrottle(), padPedals ? 1.0f : 0.0f);
 }
 
+// A layout outside 1..5 (none the controls file gives): the stick and the layout's own buttons at
+// rest, the pedals, gears and starter from their joystick bindings, brake balance from Y and A.
 INSTANTIATE_TEST_SUITE_P(Table, PadLayoutButtons,
                          testing::Values(LayoutCase{1, RB, LB, B}, LayoutCase{2, LB, RB, B}, LayoutCase{3, RB, LB, B},
-                                         LayoutCase{4, LB, RB, B}, LayoutCase{5, B, X, Y}),
+                                         LayoutCase{4, LB, RB, B}, LayoutCase{5, B, X, Y},
+                                         LayoutCase{6, Bound, Bound, Bound}, LayoutCase{-1, Bound, Bound, Bound},
+                                         LayoutCase{1000, Bound, Bound, Bound}),
                          [](const testing::TestParamInfo<LayoutCase> &info) {
-                             return "Layout" + std::to_string(info.param.layout);
+                             const int layout = info.param.layout;
+                             return layout < 0 ? std::string("LayoutMinus1") : "Layout" + std::to_string(layout);
                          });
 
 TEST_F(PadReadout, VirtualNextOncePerPress)

@@ -505,6 +505,26 @@ def processes_of(session, marker):
     return found
 
 
+def process_running(pid, program):
+    """The process pid, or its child, that runs program (a full path): the tool itself when a
+    wrapper started it."""
+    for candidate in [pid] + [int(child) for child in _children(pid)]:
+        try:
+            if os.path.realpath("/proc/%d/exe" % candidate) == program:
+                return candidate
+        except OSError:
+            continue
+    raise AssertionError("no process of %d runs %s" % (pid, program))
+
+
+def _children(pid):
+    try:
+        with open("/proc/%d/task/%d/children" % (pid, pid)) as f:
+            return f.read().split()
+    except OSError:
+        return []
+
+
 def mapped_files(pid):
     """The files mapped into a running process: its program and every shared object it loaded."""
     with open("/proc/%d/maps" % pid) as maps:

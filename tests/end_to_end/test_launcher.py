@@ -9,6 +9,7 @@ QPT_SCREENSHOTS the folder that receives a screenshot of every state."""
 import json
 import os
 import shutil
+import signal
 import stat
 import subprocess
 import sys
@@ -588,6 +589,27 @@ class LauncherTest(LauncherSession):
         self.screen.wait_gone(dialog)
         self.close_and_expect_exit(tool, launcher, "Exit")
         self.assertIn("DirectInput initalized\n", tool.output())
+
+    def test_each_line_is_out_when_printed_and_kept_when_killed(self):
+        # A log file, or a pipe as in "| tee" or a launcher reading the output: neither is a
+        # terminal, where the C library would hold the lines back until its buffer is full.
+        for target, wrapper in (("file", ()), ("pipe", ("sh", "-c", '"$0" | cat'))):
+            with self.subTest(target):
+                installation = self.install(root=os.path.join(self.root, target))
+                tool = self.start(wrapper=wrapper)
+                launcher = self.wait_launcher(tool)
+                dialog = self.wait_dialog(launcher)
+                e2e.wait_until("DirectInput's line in the output while the dialog is open",
+                               lambda: "DirectInput initalized\n" in tool.output())
+                self.assertTrue(self.screen.viewable(dialog), "the dialog closed before its line was seen")
+                program = e2e.process_running(tool.pid, os.path.realpath(installation.tool))
+                os.kill(program, signal.SIGKILL)
+                tool.wait()
+                output = tool.output()
+                self.assertIn("DirectInput initalized\n", output)
+                self.assertLess(output.find("user folder "), output.index("DirectInput initalized\n"), output)
+                self.assertGreaterEqual(output.find("user folder "), 0, output)
+                self.screen.wait_gone(dialog)
 
     def configure_with_joysticks(self, tool, launcher):
         """Configure, and the dialog closed once its joystick manager has loaded SDL, which asks for

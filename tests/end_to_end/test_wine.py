@@ -11,6 +11,7 @@ import os
 import stat
 import subprocess
 import sys
+import tempfile
 import unittest
 
 sys.dont_write_bytecode = True
@@ -62,7 +63,8 @@ class WineTest(LauncherSession):
         with open(SIMULATOR, "rb") as source:
             installation.write("qpt.exe", source.read())
         environment = installation.environment
-        environment.update(WINEPREFIX=self.prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
+        # Wine's own errors go with the tool's output, which a failing case shows.
+        environment.update(WINEPREFIX=self.prefix, WINEDEBUG="-all,err+all", WINEDLLOVERRIDES="mscoree,mshtml=",
                            QPT_SIMULATOR_RECORD=windows_path(self.record))
         if wine is not None:
             environment["WINE"] = wine
@@ -145,8 +147,13 @@ class WineTest(LauncherSession):
         test goes on, so that its registry files are written."""
         environment = dict(environment, WINEPREFIX=prefix)
         self.prefix = prefix
-        subprocess.run([wine or WINE_LOADER, "wineboot", "--init"], env=environment, stdin=subprocess.DEVNULL,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=SIMULATOR_WAIT, check=True)
+        # Wine's errors into a file, not a pipe, which its helper processes would hold open.
+        with tempfile.TemporaryFile(dir=self.root) as errors:
+            made = subprocess.run([wine or WINE_LOADER, "wineboot", "--init"], env=environment,
+                                  stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=errors,
+                                  timeout=SIMULATOR_WAIT)
+            errors.seek(0)
+            self.assertEqual(made.returncode, 0, "wineboot --init failed:\n" + errors.read().decode(errors="replace"))
         subprocess.run([WINE_SERVER, "-w"], env=environment, timeout=SIMULATOR_WAIT)
         return os.path.join(prefix, "drive_c", "users", environment.get("USER", "root"))
 
