@@ -119,7 +119,12 @@ class WindowsToolTest(LauncherSession):
 
         self.click_launcher(launcher, "butOK")
         self.assertEqual(tool.wait(SIMULATOR_WAIT), 0, tool.output())
-        self.assertTrue(os.path.exists(self.record), "the simulator did not run:\n" + tool.output())
+        # Windows' _execl starts the simulator as a process of its own and ends the tool at once, so
+        # the simulator may still be running when the tool has ended: its record appears whole.
+        try:
+            e2e.wait_until("the simulator's record", lambda: os.path.exists(self.record), SIMULATOR_WAIT)
+        except e2e.Timeout:
+            self.fail("the simulator did not run:\n" + tool.output())
         with open(self.record, encoding="utf-8") as f:
             seen = dict(line.rstrip("\n").split("=", 1) for line in f)
         self.assertEqual(seen["cwd"], os.path.realpath(self.installation.folder))

@@ -68,7 +68,12 @@ int main(int argc, char **argv)
     WCHAR record[MAX_PATH];
     if (!GetEnvironmentVariableW(L"QPT_SIMULATOR_RECORD", record, MAX_PATH))
         return 2;
-    out = _wfopen(record, L"wb");
+    // Written beside the record and renamed over it once complete: a Windows tool's _execl ends the
+    // tool before this program runs, so whoever waits for the record must never read half of it.
+    WCHAR partial[MAX_PATH + 8];
+    _snwprintf(partial, MAX_PATH + 8, L"%ls.part", record);
+    partial[MAX_PATH + 7] = L'\0';
+    out = _wfopen(partial, L"wb");
     if (!out)
         return 3;
 
@@ -93,6 +98,7 @@ int main(int argc, char **argv)
     quellport[MAX_PATH + 15] = L'\0';
     putSettings("documents", quellport);
     putSettings("local", L"user");
-    fclose(out);
+    if (fclose(out) != 0 || !MoveFileExW(partial, record, MOVEFILE_REPLACE_EXISTING))
+        return 4;
     return 0;
 }
