@@ -28,7 +28,7 @@ int main(int argc, char *argv[])
 {
     // Qt asks for the session bus while it starts, and through it finds a screen reader's
     // accessibility bus.
-    platform::keepSessionBusUnstarted(platform::busesOnDisplay);
+    platform::keepSessionBusUnstarted(platform::sessionBusOnDisplay);
     QApplication application(argc, argv);
     installDialogFont(application);
     installQtStandIns(application);
