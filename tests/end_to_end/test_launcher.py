@@ -84,6 +84,8 @@ class Heard:
         self.path = path
         self.taken = 0
         self.focused = None
+        # What else a failure tells, as text: the tool's own output, a screenshot.
+        self.circumstances = lambda: ""
 
     def still_focused(self, line):
         """A focus event again for the object last heard taking the focus (Qt may send two)."""
@@ -111,8 +113,8 @@ class Heard:
         try:
             return e2e.wait_until(what + " heard", probe, timeout=20)
         except e2e.Timeout:
-            raise AssertionError("%s not heard; heard since the last step:\n%s" % (what, "\n".join(
-                json.dumps(line) for line in self.lines()[self.taken:]))) from None
+            raise AssertionError("%s not heard; heard since the last step:\n%s\n%s" % (what, "\n".join(
+                json.dumps(line) for line in self.lines()[self.taken:]), self.circumstances())) from None
 
     def save(self, path):
         os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -786,6 +788,7 @@ class LauncherTest(LauncherSession):
         heard = self.start_listener(dict(reader_environment, DISPLAY=self.desktop().display))
         tool = self.start(extra_environment=environment)
         launcher = self.wait_launcher(tool)
+        heard.circumstances = lambda: "screen: %s\nthe tool's output:\n%s" % (self.shot("not-heard"), tool.output())
         heard.wait("the tool on the accessibility bus", lambda line: line.get("ready"))
         # Open for reading too, so that opening never waits for the tool's end of it.
         wheel = os.fdopen(os.open(fifo, os.O_RDWR), "w")
