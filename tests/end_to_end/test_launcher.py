@@ -782,9 +782,10 @@ class LauncherTest(LauncherSession):
         environment = dict(tool_environment, QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                            LD_PRELOAD=os.environ["QPT_VIRTUAL_WHEEL"], QPT_TEST_WHEEL_NAME="Test Wheel",
                            QPT_TEST_WHEEL_FIFO=fifo)
-        if "ASAN_OPTIONS" in installation.environment:
-            # The wheel is preloaded before the sanitizer's own library.
-            environment["ASAN_OPTIONS"] = installation.environment["ASAN_OPTIONS"] + ":verify_asan_link_order=0"
+        # The wheel is preloaded before the sanitizer's own library of a sanitized build, which
+        # refuses to start so unless told; a build without one reads nothing of this.
+        environment["ASAN_OPTIONS"] = ":".join(
+            filter(None, [installation.environment.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))
         heard = self.start_listener(dict(reader_environment, DISPLAY=self.desktop().display))
         tool = self.start(extra_environment=environment)
         launcher = self.wait_launcher(tool)
@@ -903,8 +904,9 @@ class LauncherTest(LauncherSession):
         reader.update([marker.split("=", 1)])
         started = []
         self.addCleanup(lambda: (end_marked_processes(marker), [process.wait(e2e.WAIT) for process in started]))
-        machine = next(open(path).read().strip() for path in ("/var/lib/dbus/machine-id", "/etc/machine-id")
-                       if os.path.exists(path))
+        machine_id = next(path for path in ("/var/lib/dbus/machine-id", "/etc/machine-id") if os.path.exists(path))
+        with open(machine_id) as f:
+            machine = f.read().strip()
         launched = subprocess.run(["dbus-launch", "--autolaunch=" + machine, "--sh-syntax"], env=reader,
                                   stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=e2e.WAIT,
                                   start_new_session=True)
