@@ -16,8 +16,8 @@ typedef std::string (*DisplayBusLookup)();
 // it. Where neither DBUS_SESSION_BUS_ADDRESS nor the user's bus socket in XDG_RUNTIME_DIR (as
 // libdbus accepts it: a socket of this user, not a link) names a bus, the process's own
 // environment gets the session bus lookOnDisplay finds on the X display, as a screen reader
-// started there without a bus leaves it, and otherwise an address that fails at once. Call before anything asks for the
-// bus, that is before the application object exists.
+// started there without a bus leaves it, and otherwise an address that fails at once. Call before
+// anything asks for the bus, that is before the application object exists.
 void keepSessionBusUnstarted(DisplayBusLookup lookOnDisplay = nullptr);
 
 // Takes back what keepSessionBusUnstarted set, so that a program started in place of this one gets
