@@ -33,7 +33,7 @@ int main(int argc, char *argv[])
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     // Qt asks for the session bus while it starts, and through it finds a screen reader's
     // accessibility bus.
-    platform::keepSessionBusUnstarted(platform::busesOnDisplay);
+    platform::keepSessionBusUnstarted(platform::sessionBusOnDisplay);
     QApplication application(argc, argv);
     installDialogFont(application);
     installQtStandIns(application);

@@ -7,6 +7,8 @@ class QTabWidget;
 // where the arrow keys change the tab. Ctrl+Tab and Ctrl+PgDown show the next enabled tab, Ctrl+Shift+Tab and Ctrl+PgUp
 // the previous one, round from the last to the first, whichever control of the window has the focus. The tab widget
 // does this itself only for a key its focused control passes on, and a combo box or a spin box keeps Ctrl+Tab.
+// Pressed on a control of the page, the keys take the focus straight to the control it last had on
+// the new page, or else to the page's first stop, by way of no control in between.
 void setUpTabKeys(QTabWidget *tabs);
 
 class QWidget;

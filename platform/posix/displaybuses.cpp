@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// What the X display tells of its session's buses, asked with a connection of its own before the
+// What the X display tells of its session bus, asked with a connection of its own before the
 // application's exists: a few requests, each answered by the X server alone.
 #include "platform/sessionbus.h"
 
@@ -40,20 +40,12 @@ std::string autolaunchSelection()
 
 class Display {
 public:
-    Display() : connection(xcb_connect(nullptr, &screenNumber)) {}
+    Display() : connection(xcb_connect(nullptr, nullptr)) {}
     ~Display() { xcb_disconnect(connection); }
     Display(const Display &) = delete;
     Display &operator=(const Display &) = delete;
 
     bool open() const { return !xcb_connection_has_error(connection); }
-
-    xcb_window_t root() const
-    {
-        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-        for (int i = 0; i < screenNumber && screens.rem; ++i)
-            xcb_screen_next(&screens);
-        return screens.rem ? screens.data->root : xcb_window_t(XCB_WINDOW_NONE);
-    }
 
     xcb_intern_atom_cookie_t askAtom(const std::string &name) const
     {
@@ -95,28 +87,22 @@ public:
     }
 
 private:
-    int screenNumber = 0;
     xcb_connection_t *connection;
 };
 
 } // namespace
 
-platform::DisplayBuses platform::busesOnDisplay()
+std::string platform::sessionBusOnDisplay()
 {
-    DisplayBuses buses;
     const char *display = std::getenv("DISPLAY");
-    if (!display || !*display)
-        return buses;
+    const std::string selectionName = autolaunchSelection();
+    if (!display || !*display || selectionName.empty())
+        return std::string();
     const Display x;
     if (!x.open())
-        return buses;
-    // Asked all at once; an atom no client has made yet names nothing anyone set.
-    const xcb_intern_atom_cookie_t accessibility = x.askAtom("AT_SPI_BUS");
-    const std::string selectionName = autolaunchSelection();
-    const xcb_intern_atom_cookie_t selection = x.askAtom(selectionName.empty() ? "NONE" : selectionName);
+        return std::string();
+    // Asked both at once; an atom no client has made yet names nothing anyone set.
+    const xcb_intern_atom_cookie_t selection = x.askAtom(selectionName);
     const xcb_intern_atom_cookie_t address = x.askAtom("_DBUS_SESSION_BUS_ADDRESS");
-    buses.accessibilityBus = x.text(x.root(), x.atom(accessibility));
-    const xcb_atom_t selectionAtom = selectionName.empty() ? xcb_atom_t(XCB_ATOM_NONE) : x.atom(selection);
-    buses.sessionBus = x.text(x.owner(selectionAtom), x.atom(address));
-    return buses;
+    return x.text(x.owner(x.atom(selection)), x.atom(address));
 }

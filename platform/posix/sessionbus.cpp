@@ -29,16 +29,14 @@ bool userBusSocketUsable()
            S_ISSOCK(info.st_mode);
 }
 
-// The bus through which Qt reaches the screen reader's accessibility bus. A session bus that
+// The bus through which Qt reaches the screen reader's accessibility bus: a session bus that
 // dbus-launch registered on the display is the one the screen reader found too, and has the
-// accessibility bus's launcher on it. Qt 6.4 reads the display's AT_SPI_BUS only once it has a
-// session bus at all: then the accessibility bus itself serves as one.
+// accessibility bus's launcher on it. The accessibility bus alone (the display's AT_SPI_BUS) would
+// not do: Qt 6.4 reads it as it starts, but tells its bridge before the bridge listens, so the
+// tool would never join it.
 std::string screenReaderBus(platform::DisplayBusLookup lookOnDisplay)
 {
-    if (!lookOnDisplay)
-        return std::string();
-    const platform::DisplayBuses onDisplay = lookOnDisplay();
-    return onDisplay.sessionBus.empty() ? onDisplay.accessibilityBus : onDisplay.sessionBus;
+    return lookOnDisplay ? lookOnDisplay() : std::string();
 }
 
 } // namespace

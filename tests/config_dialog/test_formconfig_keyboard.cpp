@@ -203,9 +203,23 @@ TEST_P(TabKeys, ChangeTheTabFromAnyControl)
     // As after a mouse click: the focus is not drawn until a key moves it.
     dialog->setAttribute(Qt::WA_KeyboardFocusChange, false);
 
+    // Every control the focus goes to: a screen reader reads each.
+    std::vector<QWidget *> focusedOnTheWay;
+    const QMetaObject::Connection watch = QObject::connect(
+        qApp, &QApplication::focusChanged, [&](QWidget *, QWidget *now) { focusedOnTheWay.push_back(now); });
     QTest::keyClick(focused, k.key, k.modifiers);
+    QObject::disconnect(watch);
 
     EXPECT_EQ(tabWidget()->currentWidget()->objectName(), QString(k.expected));
+    // From a control of the page the focus goes straight to the new page, not by way of a
+    // control outside it; from one outside, it stays there.
+    if (widget<QWidget>(k.page)->isAncestorOf(focused)) {
+        ASSERT_FALSE(focusedOnTheWay.empty());
+        EXPECT_TRUE(tabWidget()->currentWidget()->isAncestorOf(focusedOnTheWay.back()));
+        EXPECT_EQ(std::count_if(focusedOnTheWay.begin(), focusedOnTheWay.end(), [](QWidget *w) { return w; }), 1);
+    } else {
+        EXPECT_TRUE(focusedOnTheWay.empty());
+    }
     EXPECT_TRUE(dialog->testAttribute(Qt::WA_KeyboardFocusChange)) << "the focus the key moved is not drawn";
     // The key went to the tab, not to the list it was pressed on.
     if (list) {
@@ -215,6 +229,20 @@ TEST_P(TabKeys, ChangeTheTabFromAnyControl)
 
 INSTANTIATE_TEST_SUITE_P(Keys, TabKeys, testing::ValuesIn(tabKeys),
                          [](const testing::TestParamInfo<TabKey> &info) { return std::string(info.param.name); });
+
+// The keys bring the focus back to the control it had on a page they left.
+TEST_F(DialogKeyboard, TabKeysComeBackToTheControlLeft)
+{
+    writeCfg("ctype.ini", "[CONFIG]\r\nFILE=CUSTOM..\r\n");
+    openActive();
+    tabWidget()->setCurrentWidget(widget<QWidget>("ControllerTab"));
+    QWidget *list = widget<QWidget>("cmbSteerConfig");
+    list->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(list, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), widget<QWidget>("radSteer"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), list);
+}
 
 // With a preset chosen the Custom Controls page is disabled, but its tab is not: the keys show it
 // as a click on its tab does.

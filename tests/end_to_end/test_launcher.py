@@ -8,6 +8,7 @@ QPT_SCREENSHOTS the folder that receives a screenshot of every state."""
 
 import json
 import os
+import re
 import shutil
 import signal
 import stat
@@ -51,8 +52,28 @@ TAB_TITLES = ("Language/Lingua/Sprache", "Video", "Controller", "Custom Controls
 SPOKEN_ROLES = {"push button", "radio button", "check box", "combo box", "spin button", "progress bar", "page tab",
                 "label"}
 
+# What the listener prints when an object takes the focus.
+FOCUSED = "object:state-changed:focused"
+
 # A preset as the simulator ships it may hold sections that cfg/controls.ini never gets back.
 STARTER = b"\r\n[STARTER]\r\nJOY=0\r\nBUTTON=2\r\n"
+
+
+def end_marked_processes(marker):
+    """Ends, each by its id, the processes that carry marker in their environment."""
+    for pid, _ in e2e.processes_of(-1, marker):
+        try:
+            os.kill(pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+    try:
+        e2e.wait_until("the marked processes to end", lambda: not e2e.processes_of(-1, marker), timeout=10)
+    except e2e.Timeout:
+        for pid, _ in e2e.processes_of(-1, marker):
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
 
 
 class Heard:
@@ -62,25 +83,38 @@ class Heard:
     def __init__(self, path):
         self.path = path
         self.taken = 0
+        self.focused = None
+        # What else a failure tells, as text: the tool's own output, a screenshot.
+        self.circumstances = lambda: ""
+
+    def still_focused(self, line):
+        """A focus event again for the object last heard taking the focus (Qt may send two)."""
+        return self.focused is not None and all(line.get(k) == self.focused.get(k) for k in ("role", "name"))
 
     def lines(self):
         with open(self.path, "rb") as f:
             complete = f.read().decode(errors="replace").split("\n")[:-1]
         return [json.loads(line) for line in complete if line.startswith("{")]
 
-    def wait(self, what, matches):
+    def wait(self, what, matches, only_focus=False):
+        """With only_focus, the focus may go nowhere else on the way: a screen reader would read
+        each control it passes."""
         def probe():
             lines = self.lines()
             for index in range(self.taken, len(lines)):
                 if matches(lines[index]):
                     self.taken = index + 1
+                    if lines[index].get("event") == FOCUSED:
+                        self.focused = lines[index]
                     return lines[index]
+                if only_focus and lines[index].get("event") == FOCUSED and not self.still_focused(lines[index]):
+                    raise AssertionError("%s not heard: the focus went first to %s" % (what, json.dumps(lines[index])))
             return None
         try:
             return e2e.wait_until(what + " heard", probe, timeout=20)
         except e2e.Timeout:
-            raise AssertionError("%s not heard; heard since the last step:\n%s" % (what, "\n".join(
-                json.dumps(line) for line in self.lines()[self.taken:]))) from None
+            raise AssertionError("%s not heard; heard since the last step:\n%s\n%s" % (what, "\n".join(
+                json.dumps(line) for line in self.lines()[self.taken:]), self.circumstances())) from None
 
     def save(self, path):
         os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -829,49 +863,111 @@ class LauncherTest(LauncherSession):
 
     def walk_with_a_screen_reader(self, tool_environment, reader_environment):
         """A blind user's road, keyboard only, with what the screen reader is told after each key:
-        the launcher's Configure, the tabs, the preset list and its entries as they change, and the
-        first bar of the monitor with its value."""
+        a preset chosen, the wheel's steering axis bound, the throttle's axis bound and its range
+        set, and OK."""
         installation = self.installation
         fifo = os.path.join(self.root, "wheel-axes")
         os.mkfifo(fifo)
         environment = dict(tool_environment, QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                            LD_PRELOAD=os.environ["QPT_VIRTUAL_WHEEL"], QPT_TEST_WHEEL_NAME="Test Wheel",
                            QPT_TEST_WHEEL_FIFO=fifo)
-        if "ASAN_OPTIONS" in installation.environment:
-            # The wheel is preloaded before the sanitizer's own library.
-            environment["ASAN_OPTIONS"] = installation.environment["ASAN_OPTIONS"] + ":verify_asan_link_order=0"
+        # The wheel is preloaded before the sanitizer's own library of a sanitized build, which
+        # refuses to start so unless told; a build without one reads nothing of this.
+        environment["ASAN_OPTIONS"] = ":".join(
+            filter(None, [installation.environment.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))
         heard = self.start_listener(dict(reader_environment, DISPLAY=self.desktop().display))
         tool = self.start(extra_environment=environment)
         launcher = self.wait_launcher(tool)
+        heard.circumstances = lambda: "screen: %s\nthe tool's output:\n%s" % (self.shot("not-heard"), tool.output())
         heard.wait("the tool on the accessibility bus", lambda line: line.get("ready"))
         # Open for reading too, so that opening never waits for the tool's end of it.
         wheel = os.fdopen(os.open(fifo, os.O_RDWR), "w")
         self.addCleanup(wheel.close)
 
-        def press(window, key, what, **expected):
+        def press(window, key, what, only_focus=True, **expected):
             self.screen.press(window, key)
             return heard.wait("%s after %s" % (what, key), lambda line: all(
-                line.get(k) == v if not callable(v) else v(line.get(k)) for k, v in expected.items()))
+                line.get(k) == v if not callable(v) else v(line.get(k)) for k, v in expected.items()),
+                only_focus=only_focus)
 
-        focus = "object:state-changed:focused"
-        press(launcher, "shift+Tab", "Configure", event=focus, role="push button",
+        def tab_to(name, role, key="Tab"):
+            """Tab (or Shift+Tab) to a control, each control on the way heard with a name."""
+            for _ in range(60):
+                line = press(dialog, key, "a control", event=FOCUSED)
+                self.assertTrue(line["name"].strip() and line["role"], line)
+                if (line["name"], line["role"]) == (name, role):
+                    return line
+            self.fail("Tab never reached " + name)
+
+        def move_wheel(axis, value):
+            wheel.write("%d %d\n" % (axis, value))
+            wheel.flush()
+
+        described = "object:property-change:accessible-description"
+        # The launcher's focus on OK as it opens may come before the listener or after it.
+        press(launcher, "shift+Tab", "Configure", only_focus=False, event=FOCUSED, role="push button",
               name="Configure / Configura / Konfigurieren")
         self.screen.press(launcher, "Return")
         dialog = self.wait_dialog(launcher)
-        heard.wait("the tab bar", lambda line: line.get("event") == focus and line.get("role") == "page tab list")
-        press(dialog, "Right", "the Video tab", event=focus, role="page tab", name=TAB_TITLES[1])
-        press(dialog, "Right", "the Controller tab", event=focus, role="page tab", name=TAB_TITLES[2])
+        heard.wait("the tab bar", lambda line: line.get("event") == FOCUSED and line.get("role") == "page tab list")
+        press(dialog, "Right", "the Video tab", event=FOCUSED, role="page tab", name=TAB_TITLES[1])
+        press(dialog, "Right", "the Controller tab", event=FOCUSED, role="page tab", name=TAB_TITLES[2])
         presets = "Select a controller / Seleziona un controllo / Controller auswählen"
-        press(dialog, "Tab", "the preset list", event=focus, role="combo box", name="Keyboard", description=presets)
+        press(dialog, "Tab", "the preset list", event=FOCUSED, role="combo box", name="Keyboard", description=presets)
         press(dialog, "Down", "the next preset", event="object:property-change:accessible-name", role="combo box",
               name="Wheel", focused=True)
         press(dialog, "Down", "the custom entry", event="object:property-change:accessible-name", role="combo box",
               name="CUSTOM..", focused=True)
-        press(dialog, "Tab", "the first bar", event=focus, role="progress bar", name="Steer / Sterzo / Lenkung, left",
+        press(dialog, "Tab", "the first bar", event=FOCUSED, role="progress bar", name="Steer / Sterzo / Lenkung, left",
               value=lambda v: v is not None)
-        self.screen.press(dialog, "Escape")
+
+        # The steering axis: the Steer target, the wheel turned, its axis's "select".
+        steer = "Steer / Sterzo / Lenkung"
+        throttle = "Throttle / Acceleratore / Gaspedal"
+        prompt = "Use select button to assign one of the axis on the right / "
+        press(dialog, "ctrl+Tab", "the Steer target on Custom Controls", event=FOCUSED, role="radio button",
+              name=steer)
+        press(dialog, "space", "the prompt", event=described, role="radio button", name=steer, focused=True,
+              description=lambda d: d.startswith(prompt))
+        tab_to("select Axis X", "push button")
+        press(dialog, "Tab", "the wheel's X axis", event=FOCUSED, role="progress bar", name="Axis X", value=0.0)
+        move_wheel(0, 16384)
+        heard.wait("the wheel turned", lambda line: line.get("event") == "object:property-change:accessible-value"
+                   and line.get("name") == "Axis X" and line.get("focused") and 45 <= (line.get("value") or 0) <= 55,
+                   only_focus=True)
+        press(dialog, "shift+Tab", "back to its select button", event=FOCUSED, role="push button",
+              name="select Axis X")
+        press(dialog, "space", "the binding", event=described, role="push button", name="select Axis X",
+              description=steer + ": Axis X of Test Wheel")
+
+        # The throttle: its target, the pedal's axis bound, then its range from the released and
+        # the pressed pedal.
+        tab_to(steer, "radio button", "shift+Tab")
+        # Down checks the next target and tells its prompt before the focus reaches it: the focus
+        # reads it as the target's description.
+        press(dialog, "Down", "the throttle target and its prompt", event=FOCUSED, role="radio button", name=throttle,
+              description=lambda d: d.startswith(prompt))
+        tab_to("select Axis Z", "push button")
+        press(dialog, "space", "the binding", event=described, role="push button", name="select Axis Z",
+              description=throttle + ": Axis Z of Test Wheel")
+        move_wheel(2, -32768)
+        tab_to("set min, " + throttle, "push button", "shift+Tab")
+        press(dialog, "space", "the released pedal", event=described, name="set min, " + throttle,
+              description=throttle + " min set to -1")
+        move_wheel(2, 32767)
+        tab_to("set max, " + throttle, "push button")
+        press(dialog, "space", "the pressed pedal", event=described, name="set max, " + throttle,
+              description=throttle + " max set to 1")
+        tab_to("OK", "push button")
+        self.screen.press(dialog, "Return")
         self.screen.wait_gone(dialog)
         heard.save(os.path.join(SHOTS, self.shot_prefix + "-heard.jsonl"))
+
+        controls = installation.read_user_file(os.path.join("cfg", "controls.ini")).decode("latin-1")
+        self.assertIn("[STEER]\r\nJOY=0\r\nAXLE=0\r\n", controls)
+        self.assertRegex(controls, r"\[THROTTLE\]\r\nJOY=0\r\nAXLE=2\r\nMIN=-1\.0+\r\nMAX=1\.0+\r\n")
+        self.assertIn("CON0=Test Wheel", controls)
+        self.assertEqual(installation.read_user_file(os.path.join("cfg", "ctype.ini")), files.ctype_ini("CUSTOM.."))
         self.close_and_expect_exit(tool, launcher, "Exit")
 
     def test_screen_reader_user_walks_the_dialog(self):
@@ -884,6 +980,33 @@ class LauncherTest(LauncherSession):
         finally:
             left = bus.stop()
         self.assertEqual(left, [], "still running after the session bus ended")
+
+    def test_screen_reader_user_walks_the_dialog_without_a_session_bus(self):
+        """The walk with no session bus of the user's, in a bare X session: the screen reader,
+        started there first, autolaunched one on the display (dbus-launch), and the accessibility
+        bus of that session is advertised on the root window (AT_SPI_BUS)."""
+        installation = self.install(confirmed=True)
+        self.assertNotIn("DBUS_SESSION_BUS_ADDRESS", installation.environment)
+        # Every process of the screen reader's session inherits the marker, and so is ended by it.
+        marker = "QPT_SCREEN_READER_SESSION=" + self.root
+        reader = dict(installation.environment, DISPLAY=self.desktop().display)
+        reader.update([marker.split("=", 1)])
+        started = []
+        self.addCleanup(lambda: (end_marked_processes(marker), [process.wait(e2e.WAIT) for process in started]))
+        machine_id = next(path for path in ("/var/lib/dbus/machine-id", "/etc/machine-id") if os.path.exists(path))
+        with open(machine_id) as f:
+            machine = f.read().strip()
+        launched = subprocess.run(["dbus-launch", "--autolaunch=" + machine, "--sh-syntax"], env=reader,
+                                  stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=e2e.WAIT,
+                                  start_new_session=True)
+        self.assertEqual(launched.returncode, 0, launched.stderr)
+        reader["DBUS_SESSION_BUS_ADDRESS"] = re.search(r"DBUS_SESSION_BUS_ADDRESS='([^']+)'", launched.stdout).group(1)
+        started.append(subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env=reader,
+                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL, start_new_session=True))
+        e2e.wait_until("AT_SPI_BUS on the root window", lambda: "AT_SPI_BUS(STRING)" in subprocess.run(
+            ["xprop", "-root", "AT_SPI_BUS"], env=reader, capture_output=True, text=True).stdout)
+        self.walk_with_a_screen_reader({}, reader)
 
     def test_screenshots_for_the_readme(self):
         # docs/launcher.png and docs/custom-controls.png are these two, copied from QPT_SCREENSHOTS.

@@ -45,13 +45,13 @@ void makeSocket(const std::string &path)
 
 enum class RuntimeBus { none, socket, plainFile, linkToSocket, noRuntimeFolder };
 
-// What the display tells of its buses in the case at hand.
-platform::DisplayBuses displayBuses;
+// What the display tells of its session bus in the case at hand.
+std::string displayBus;
 int lookups = 0;
-platform::DisplayBuses lookOnDisplay()
+std::string lookOnDisplay()
 {
     ++lookups;
-    return displayBuses;
+    return displayBus;
 }
 
 struct BusCase {
@@ -59,7 +59,7 @@ struct BusCase {
     std::optional<std::string> address;
     RuntimeBus runtimeBus;
     std::optional<std::string> addressWhileRunning;
-    platform::DisplayBuses onDisplay = {};
+    std::string onDisplay = {};
 };
 
 class SessionBus : public testing::TestWithParam<BusCase> {
@@ -97,7 +97,7 @@ TEST_P(SessionBus, OnlyAProcessWithoutABusGetsAnAddressThatStartsNone)
     } else if (c.runtimeBus == RuntimeBus::noRuntimeFolder)
         unsetenv("XDG_RUNTIME_DIR");
 
-    displayBuses = c.onDisplay;
+    displayBus = c.onDisplay;
     lookups = 0;
     platform::keepSessionBusUnstarted(lookOnDisplay);
     EXPECT_EQ(variable(addressVariable), c.addressWhileRunning);
@@ -115,7 +115,6 @@ TEST_P(SessionBus, OnlyAProcessWithoutABusGetsAnAddressThatStartsNone)
 
 const std::string userBus = "unix:path=/run/user/1000/bus";
 const std::string autolaunchedBus = "unix:abstract=/tmp/dbus-autolaunched,guid=0123";
-const std::string accessibilityBus = "unix:path=/tmp/at-spi/bus_1,guid=4567";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SessionBus,
@@ -128,22 +127,13 @@ INSTANTIATE_TEST_SUITE_P(
         BusCase{"RuntimeBusNoSocket", std::nullopt, RuntimeBus::plainFile, std::string("disabled:")},
         BusCase{"NoRuntimeFolder", std::nullopt, RuntimeBus::noRuntimeFolder, std::string("disabled:")},
         BusCase{"RuntimeBusLinkToSocket", std::nullopt, RuntimeBus::linkToSocket, std::string("disabled:")},
-        // A screen reader's buses on the display are taken where the user has no bus,
-        // the session bus it was started from first; the user's own always wins.
-        BusCase{"AccessibilityBusOnDisplay", std::nullopt, RuntimeBus::none, accessibilityBus, {accessibilityBus, ""}},
-        BusCase{"AutolaunchedBusOnDisplay", std::nullopt, RuntimeBus::none, autolaunchedBus, {"", autolaunchedBus}},
-        BusCase{"BothOnDisplay",
-                std::nullopt,
-                RuntimeBus::linkToSocket,
-                autolaunchedBus,
-                {accessibilityBus, autolaunchedBus}},
-        BusCase{
-            "AddressGivenAndBusesOnDisplay", userBus, RuntimeBus::none, userBus, {accessibilityBus, autolaunchedBus}},
-        BusCase{"RuntimeSocketAndBusesOnDisplay",
-                std::nullopt,
-                RuntimeBus::socket,
-                std::nullopt,
-                {accessibilityBus, autolaunchedBus}}),
+        // A session bus that a screen reader autolaunched on the display is taken where the user
+        // has no bus; the user's own always wins.
+        BusCase{"AutolaunchedBusOnDisplay", std::nullopt, RuntimeBus::none, autolaunchedBus, autolaunchedBus},
+        BusCase{"RuntimeBusLinkAndBusOnDisplay", std::nullopt, RuntimeBus::linkToSocket, autolaunchedBus,
+                autolaunchedBus},
+        BusCase{"AddressGivenAndBusOnDisplay", userBus, RuntimeBus::none, userBus, autolaunchedBus},
+        BusCase{"RuntimeSocketAndBusOnDisplay", std::nullopt, RuntimeBus::socket, std::nullopt, autolaunchedBus}),
     [](const testing::TestParamInfo<BusCase> &info) { return std::string(info.param.name); });
 
 } // namespace
