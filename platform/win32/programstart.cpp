@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The system starts every program of its own; the run-time library's _execl does it in this
-// process's place.
+// process's place. What cannot start is said in the same words as on the other systems.
 #include "platform/programstart.h"
 
 #include "platform/win32.h"
@@ -8,6 +8,38 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+// Why a file is no program at all, before anything tries to start it; empty when it may be one.
+std::string whyNoProgramFile(const char *path)
+{
+    struct _stat64 st;
+    if (_stat64(path, &st) != 0)
+        return std::strerror(errno);
+    if (st.st_mode & _S_IFDIR)
+        return "it is a folder, not a program";
+    if (st.st_mode & _S_IFCHR)
+        return "it is a device, not a program";
+    if (!(st.st_mode & _S_IFREG))
+        return "it is a named pipe, not a program";
+    return std::string();
+}
+
+// Why _execl failed, in words. The system's own error says more than the run-time library's
+// errno, which it maps to EINVAL for a file that is no program under some run-time libraries.
+std::string whyNotStarted(int error, DWORD systemError)
+{
+    if (error == ENOEXEC || systemError == ERROR_BAD_EXE_FORMAT || systemError == ERROR_EXE_MACHINE_TYPE_MISMATCH)
+        return "it is not a program this system can run";
+    if (error == EACCES || systemError == ERROR_ACCESS_DENIED)
+        return "it is not allowed to run (Permission denied)";
+    return std::strerror(error);
+}
+
+} // namespace
 
 bool isWindowsProgram(const char *path)
 {
@@ -23,6 +55,11 @@ bool isWindowsProgram(const char *path)
 
 ProgramStart startProgram(const char *path)
 {
+    const std::string noProgram = whyNoProgramFile(path);
+    if (!noProgram.empty())
+        return {ProgramStart::Way::None, noProgram};
+    SetLastError(ERROR_SUCCESS);
     _execl(path, path, static_cast<const char *>(nullptr));
-    return {ProgramStart::Way::Directly, std::strerror(errno)};
+    const int error = errno;
+    return {ProgramStart::Way::Directly, whyNotStarted(error, GetLastError())};
 }
