@@ -9,23 +9,25 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
 
 namespace {
 
 // Why a file is no program at all, before anything tries to start it; empty when it may be one.
+// Under Wine a FIFO or a device of the Linux folder is listed, but has no attributes to give.
 std::string whyNoProgramFile(const char *path)
 {
-    struct _stat64 st;
-    if (_stat64(path, &st) != 0)
-        return std::strerror(errno);
-    if (st.st_mode & _S_IFDIR)
-        return "it is a folder, not a program";
-    if (st.st_mode & _S_IFCHR)
-        return "it is a device, not a program";
-    if (!(st.st_mode & _S_IFREG))
-        return "it is a named pipe, not a program";
-    return std::string();
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (GetFileAttributesExA(path, GetFileExInfoStandard, &data))
+        return (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? "it is a folder, not a program" : "";
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+        return std::strerror(ENOENT);
+    WIN32_FIND_DATAA found;
+    const HANDLE search = FindFirstFileA(path, &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return std::string();
+    FindClose(search);
+    return "it is a named pipe or a device, not a program";
 }
 
 // Why _execl failed, in words. The system's own error says more than the run-time library's

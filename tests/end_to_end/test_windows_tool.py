@@ -214,7 +214,7 @@ class WindowsToolTest(LauncherSession):
         self.close_and_expect_exit(tool, launcher, "Exit")
 
     def test_ok_with_a_simulator_that_cannot_start_tells_why_and_fails(self):
-        """qpt.exe missing, a folder, or a file that is no program: the launcher's OK says why in a
+        """qpt.exe missing, a folder, a file that is no program or a FIFO: the launcher's OK says why in a
         message box and on standard output, and the tool ends with status 1. One prefix for all,
         each start with an installation of its own."""
         cases = [
@@ -222,6 +222,8 @@ class WindowsToolTest(LauncherSession):
             ("missing", "No such file or directory"),
             ("folder", "it is a folder, not a program"),
             ("text", "it is not a program this system can run"),
+            # A FIFO of the Linux folder, which Wine lists as a file; Windows itself has none there.
+            ("fifo", "it is a named pipe or a device, not a program"),
         ]
         for kind, reason in cases:
             with self.subTest(kind=kind):
@@ -232,6 +234,8 @@ class WindowsToolTest(LauncherSession):
                     os.makedirs(installation.path("qpt.exe"))
                 elif kind == "text":
                     installation.write("qpt.exe", b"@echo off\r\necho not a program\r\n")
+                elif kind == "fifo":
+                    os.mkfifo(installation.path("qpt.exe"))
                 tool = self.start_windows_tool()
                 launcher = self.wait_launcher(tool)
                 self.click_launcher(launcher, "butOK")

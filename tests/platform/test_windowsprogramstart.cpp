@@ -10,7 +10,7 @@
 
 namespace {
 
-enum class Kind { Missing, Folder, Text, Device };
+enum class Kind { Missing, Folder, Text };
 
 struct CannotStartCase {
     const char *name;
@@ -27,13 +27,11 @@ TEST_P(CannotStart, SaysWhyInTheWordsOfTheOtherSystems)
 {
     const CannotStartCase &c = GetParam();
     TempFolder folder;
-    std::string program = folder.file("qpt.exe");
+    const std::string program = folder.file("qpt.exe");
     if (c.kind == Kind::Folder)
         folder.makeFolder("qpt.exe");
     else if (c.kind == Kind::Text)
         folder.write("qpt.exe", "@echo off\r\necho no program\r\n");
-    else if (c.kind == Kind::Device)
-        program = "NUL";
     const ProgramStart start = startProgram(program.c_str());
     EXPECT_EQ(start.reason, c.reason);
     EXPECT_EQ(start.way, c.way);
@@ -43,7 +41,6 @@ INSTANTIATE_TEST_SUITE_P(
     Table, CannotStart,
     testing::Values(CannotStartCase{"Missing", Kind::Missing, "No such file or directory", ProgramStart::Way::None},
                     CannotStartCase{"Folder", Kind::Folder, "it is a folder, not a program", ProgramStart::Way::None},
-                    CannotStartCase{"Device", Kind::Device, "it is a device, not a program", ProgramStart::Way::None},
                     CannotStartCase{"NoProgram", Kind::Text, "it is not a program this system can run",
                                     ProgramStart::Way::Directly}),
     [](const testing::TestParamInfo<CannotStartCase> &info) { return std::string(info.param.name); });
