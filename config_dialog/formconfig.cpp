@@ -146,8 +146,8 @@ std::string FormConfig::settingsPath(const char *file) const { return toNarrowPa
 
 QString FormConfig::saveFailure(const char *file, const std::string &error) const
 {
-    return QStringLiteral("%1/cfg/%2: %3")
-        .arg(fullPath(userFolder), QLatin1String(file), QString::fromLocal8Bit(error.c_str()));
+    return QStringLiteral("%1: %2").arg(fullPath(userFolder + "/cfg/" + QLatin1String(file)),
+                                        QString::fromLocal8Bit(error.c_str()));
 }
 
 // The launcher has decoded the icon's images already; the dialog shares them. A dialog of its own

@@ -49,9 +49,8 @@ std::string presetsFolder() { return installationFolder() + "content/system/cont
 
 QString fullPath(const QString &path)
 {
-    if (QDir::isAbsolutePath(path))
-        return path;
-    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
+    const QString full = QDir::isAbsolutePath(path) ? path : QDir::cleanPath(QDir::current().absoluteFilePath(path));
+    return QDir::toNativeSeparators(full);
 }
 
 std::string toNarrowPath(const QString &path) { return QFile::encodeName(path).toStdString(); }

@@ -24,7 +24,8 @@ inline constexpr char localUserSwitchFile[] = "../localUser.ini";
 inline constexpr char localUserFolder[] = "../user";
 
 // A path as messages name it: a relative one (the local user folder) made full against the working
-// directory, which the launcher keeps at the program's own folder.
+// directory, which the launcher keeps at the program's own folder, with the system's own separator
+// (a backslash on Windows). Only for showing: the file functions keep Qt's paths.
 QString fullPath(const QString &path);
 
 // A path between Qt's text and the 8-bit bytes of the file functions, in the file-name encoding.

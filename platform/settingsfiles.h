@@ -9,7 +9,8 @@
 namespace platform {
 
 // The file a save must replace: path with every symbolic link it ends in followed, a relative link
-// from the link's own folder. A path that names no link, or no file at all, is that file. On
+// from the link's own folder. A path that names no link, or no file at all, is that file; links
+// that lead to something other than a regular file (a folder, a device) give path itself. On
 // failure (a loop of links) error says why.
 std::string fileBehindLinks(const std::string &path, std::string &error);
 

@@ -64,8 +64,13 @@ std::string fileBehindLinks(const std::string &path, std::string &error)
     std::string file = path;
     for (int followed = 0; followed <= maxLinksFollowed; ++followed) {
         struct stat st;
-        if (::lstat(file.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        if (::lstat(file.c_str(), &st) != 0)
             return file;
+        // A link to a device, pipe, socket or folder reads as no file: the save replaces the link
+        // itself, never what it leads to (a root save over a link to /dev/null would replace the
+        // system's /dev/null).
+        if (!S_ISLNK(st.st_mode))
+            return S_ISREG(st.st_mode) || file == path ? file : path;
         std::string target;
         if (!posix::readLinkTarget(file, target)) {
             error = std::strerror(errno);

@@ -186,7 +186,8 @@ TEST_F(DialogFiles, AMissingSettingsFolderNamesEveryFile)
     EXPECT_TRUE(dialog->isVisible());
 }
 
-// The whole warning: one line a file, in the order OK saves them, each file by its full path.
+// The whole warning: one line a file, in the order OK saves them, each file by its full path with
+// the system's own separators (backslashes on Windows).
 TEST_F(DialogFiles, TheWarningNamesEachFileByItsPathInTheOrderOfSaving)
 {
     std::filesystem::remove_all(user.file("Quellport/cfg"));
@@ -194,7 +195,8 @@ TEST_F(DialogFiles, TheWarningNamesEachFileByItsPathInTheOrderOfSaving)
     const QString warning = answeringMessageBox([this] { pressOK(); });
     QString expected = "These settings could not be saved:\n";
     for (const char *file : {"video.ini", "lang.ini", "controls.ini", "ctype.ini"})
-        expected += QStringLiteral("\n%1/cfg/%2: %3").arg(userFolder, file, std::strerror(ENOENT));
+        expected += QStringLiteral("\n%1: %2")
+                        .arg(QDir::toNativeSeparators(userFolder + "/cfg/" + file), std::strerror(ENOENT));
     EXPECT_EQ(warning.toStdString(), expected.toStdString());
 }
 
@@ -211,7 +213,7 @@ TEST_F(DialogFiles, TheWarningNamesTheLocalUserFolderByItsFullPath)
     ASSERT_EQ(chdir(previous), 0);
     for (const char *file : {"video.ini", "lang.ini", "controls.ini", "ctype.ini"})
         EXPECT_TRUE(warning.contains(
-            "\n" + QDir::fromNativeSeparators(QString::fromStdString(user.file("install/user/cfg/"))) + file + ": "))
+            "\n" + QDir::toNativeSeparators(QString::fromStdString(user.file("install/user/cfg/")) + file) + ": "))
             << file << warning.toStdString();
     EXPECT_FALSE(warning.contains("..")) << warning.toStdString();
 }

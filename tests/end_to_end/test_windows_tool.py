@@ -2,13 +2,16 @@
 """The Windows tool (qptConfigurator.exe and its bundle, built by scripts/test-windows-gui) under
 Wine on a private X server, each case in a Wine prefix of its own: the first start, the dialog,
 the files OK writes into the prefix's Documents folder byte for byte, and the launcher's OK
-starting the test's Windows qpt.exe (tests/end_to_end/windows_simulator.c) in place.
+starting the test's Windows qpt.exe (tests/end_to_end/windows_simulator.c) in place; and what the
+Windows tool refuses or mends as the Linux tool does: settings files that are no file or far too
+large, numbers no float holds, a settings file that cannot be saved, a qpt.exe that cannot start.
 
 Run by scripts/test-windows-gui (./test windows); QPT_WINDOWS_BUNDLE names the bundle's folder
 qptConfigurator, QPT_WINDOWS_SIMULATOR the built qpt.exe."""
 
 import os
 import shutil
+import stat
 import subprocess
 import sys
 import unittest
@@ -50,7 +53,8 @@ class WindowsToolTest(LauncherSession):
     def install_windows_tool(self, **install):
         """An installation with the bundle as its tool's folder and the Windows simulator as its
         qpt.exe, and the prefix made on the test's X server (Wine's desktop keeps the display it
-        was made with), its server kept running until the test ends."""
+        was made with), its server kept running until the test ends. A second installation of the
+        same test shares the prefix."""
         installation = self.install(tool=None, **install)
         shutil.rmtree(os.path.dirname(installation.tool))
         shutil.copytree(BUNDLE, os.path.join(installation.folder, "qptConfigurator"))
@@ -60,6 +64,8 @@ class WindowsToolTest(LauncherSession):
         environment.update(WINEPREFIX=self.prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
                            QPT_SIMULATOR_RECORD=windows_path(self.record), DISPLAY=self.desktop().display)
         self.wine_environment = environment
+        if os.path.isdir(self.prefix):
+            return installation
         os.makedirs(self.prefix)
         for command in ([WINE_SERVER, "-p"], [WINE_LOADER, "wineboot", "--init"]):
             subprocess.run(command, env=environment, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
@@ -85,10 +91,12 @@ class WindowsToolTest(LauncherSession):
 
     def documents_cfg(self, name):
         """A settings file in the prefix's Documents folder, as the tool's Windows API names it."""
-        user = self.wine_environment.get("USER", "root")
-        with open(os.path.join(self.prefix, "drive_c", "users", user, "Documents", "Quellport", "cfg", name),
-                  "rb") as f:
+        with open(self.documents_path("cfg", name), "rb") as f:
             return f.read()
+
+    def documents_path(self, *names):
+        user = self.wine_environment.get("USER", "root")
+        return os.path.join(self.prefix, "drive_c", "users", user, "Documents", "Quellport", *names)
 
     def test_first_start_writes_the_documents_files_and_ok_starts_the_simulator(self):
         self.install_windows_tool(local_user=False)
@@ -115,7 +123,8 @@ class WindowsToolTest(LauncherSession):
         }
         for name, data in expected.items():
             self.assertEqual(self.documents_cfg(name), data, name)
-        self.assertIn("user folder C:\\users\\", tool.output())
+        self.assertIn("user folder C:\\users\\%s\\Documents\\Quellport, from " % self.wine_environment.get("USER", "root"),
+                      tool.output())
 
         self.click_launcher(launcher, "butOK")
         self.assertEqual(tool.wait(SIMULATOR_WAIT), 0, tool.output())
@@ -145,6 +154,98 @@ class WindowsToolTest(LauncherSession):
         self.screen.wait_gone(dialog)
         self.assertEqual(self.installation.read_user_file(os.path.join("cfg", "lang.ini")), files.lang_ini("Italiano"))
         self.close_and_expect_exit(tool, launcher, "Exit")
+
+    def test_odd_settings_files_read_as_missing_and_those_that_cannot_be_saved_keep_the_dialog(self):
+        """localUser.ini a folder; in the prefix's Documents folder video.ini a folder, lang.ini
+        far larger than any settings file, controls.ini a FIFO without a writer and ctype.ini a
+        device, as Wine shows such files of a Linux folder; and a preset whose numbers no float
+        holds. The tool starts as on a first run with none of them. OK saves lang.ini; the folder,
+        the FIFO and the device cannot be replaced through Windows' calls (Wine neither replaces
+        nor removes a FIFO or a device), so a warning names them and the dialog stays open with
+        the choices, which the next OK saves once they are gone, the preset's numbers as 0."""
+        installation = self.install_windows_tool(local_user=False)
+        os.makedirs(installation.path("localUser.ini"))
+        odd_wheel = dict(files.WHEEL, **{"STEER.SCALE": "nan", "THROTTLE.MIN": "-inf", "BRAKES.MAX": "1e39",
+                                         "CLUTCH.MIN": "-1e39"})
+        installation.add_preset("Wheel", files.controls_ini(odd_wheel))
+        os.makedirs(self.documents_path("cfg", "video.ini"))
+        with open(self.documents_path("cfg", "lang.ini"), "wb") as out:
+            out.write(files.lang_ini("Italiano"))
+            out.truncate(17 * 1024 * 1024)
+        os.mkfifo(self.documents_path("cfg", "controls.ini"))
+        os.symlink("/dev/zero", self.documents_path("cfg", "ctype.ini"))
+        kinds = {"video.ini": stat.S_ISDIR, "controls.ini": stat.S_ISFIFO, "ctype.ini": stat.S_ISLNK}
+
+        tool = self.start_windows_tool()
+        launcher = self.wait_launcher(tool)
+        dialog = self.wait_dialog(launcher)
+        self.assertIn("user folder C:\\users\\%s\\Documents\\Quellport, from " % self.wine_environment.get("USER", "root"),
+                      tool.output())
+        # The language left as it shows, so that lang.ini's Italian would be saved if it were read.
+        self.screen.press(dialog, "ctrl+Tab")
+        self.switch_tab(dialog, "chkFullscreen")
+        self.click_dialog(dialog, "cmbSteerConfig")
+        self.screen.press(dialog, "Down", "Return")
+        self.click_dialog(dialog, "butOK")
+        warning = self.screen.wait_transient(dialog)
+        self.shot("cannot-save", warning)
+        self.screen.key(warning, "Return", closes=True)
+        self.screen.wait_gone(warning)
+        self.assertTrue(self.screen.viewable(dialog), "the dialog closed although files were not saved")
+        self.assertEqual(self.documents_cfg("lang.ini"), files.lang_ini("English"))
+        for name, kind in kinds.items():
+            self.assertTrue(kind(os.lstat(self.documents_path("cfg", name)).st_mode), name)
+
+        os.rmdir(self.documents_path("cfg", "video.ini"))
+        os.remove(self.documents_path("cfg", "controls.ini"))
+        os.remove(self.documents_path("cfg", "ctype.ini"))
+        self.click_dialog(dialog, "butOK")
+        self.screen.wait_gone(dialog)
+        saved_wheel = dict(files.WHEEL, **{"STEER.SCALE": "0.000000", "THROTTLE.MIN": "0.000000",
+                                           "BRAKES.MAX": "0.000000", "CLUTCH.MIN": "0.000000"})
+        expected = {
+            "video.ini": files.video_ini(*WINE_SCREEN_MODE, fullscreen=True, antialias=0, reflections=False),
+            "lang.ini": files.lang_ini("English"),
+            "controls.ini": files.controls_ini(saved_wheel),
+            "ctype.ini": files.ctype_ini("Wheel"),
+        }
+        for name, data in expected.items():
+            self.assertEqual(self.documents_cfg(name), data, name)
+        self.close_and_expect_exit(tool, launcher, "Exit")
+
+    def test_ok_with_a_simulator_that_cannot_start_tells_why_and_fails(self):
+        """qpt.exe missing, a folder, a file that is no program or a FIFO: the launcher's OK says why in a
+        message box and on standard output, and the tool ends with status 1. One prefix for all,
+        each start with an installation of its own."""
+        cases = [
+            # what qpt.exe is, the reason the message gives
+            ("missing", "No such file or directory"),
+            ("folder", "it is a folder, not a program"),
+            ("text", "it is not a program this system can run"),
+            # A FIFO of the Linux folder, which Wine lists as a file; Windows itself has none there.
+            ("fifo", "it is a named pipe or a device, not a program"),
+        ]
+        for kind, reason in cases:
+            with self.subTest(kind=kind):
+                installation = self.install_windows_tool(local_user=True, confirmed=True,
+                                                         root=os.path.join(self.root, kind))
+                os.remove(installation.path("qpt.exe"))
+                if kind == "folder":
+                    os.makedirs(installation.path("qpt.exe"))
+                elif kind == "text":
+                    installation.write("qpt.exe", b"@echo off\r\necho not a program\r\n")
+                elif kind == "fifo":
+                    os.mkfifo(installation.path("qpt.exe"))
+                tool = self.start_windows_tool()
+                launcher = self.wait_launcher(tool)
+                self.click_launcher(launcher, "butOK")
+                message = self.screen.wait_transient(launcher)
+                self.assertTrue(tool.running(), "the tool ended before the message was read")
+                self.shot("message-" + kind, message)
+                self.screen.key(message, "Return", closes=True)
+                self.assertEqual(tool.wait(SIMULATOR_WAIT), 1, tool.output())
+                self.assertIn("Could not start qpt.exe: %s\n" % reason, tool.output().replace("\r\n", "\n"))
+                self.assertFalse(os.path.exists(self.record), "a simulator ran")
 
 
 if __name__ == "__main__":

@@ -190,4 +190,24 @@ INSTANTIATE_TEST_SUITE_P(Kinds, FileKind,
                                          FileKindCase{"SeventeenMegabytes", false, 17u * 1024 * 1024, false}),
                          [](const testing::TestParamInfo<FileKindCase> &info) { return std::string(info.param.name); });
 
+// A device reads as no file at all, and is never read from (the console would wait for a line, a
+// zero device never ends): Windows' own names for devices, anywhere, and the device files here.
+TEST(NBINIReader, ADeviceLeavesTheTextLoadedBefore)
+{
+#ifdef _WIN32
+    const char *devices[] = {"NUL", "CON", "CONIN$"};
+#else
+    const char *devices[] = {"/dev/null", "/dev/zero", "/dev/tty"};
+#endif
+    TempFolder folder;
+    folder.write("before.ini", "[A]\r\nX=7\r\n");
+    for (const char *device : devices) {
+        NBINIReader reader;
+        reader.load(folder.file("before.ini"));
+        reader.load(device);
+        EXPECT_FALSE(reader.loaded) << device;
+        EXPECT_EQ(reader.getInt("A", "X"), 7) << device;
+    }
+}
+
 } // namespace

@@ -136,6 +136,34 @@ INSTANTIATE_TEST_SUITE_P(Names, PlantedTemporaryName,
                          [](const testing::TestParamInfo<PlantedCase> &info) { return std::string(info.param.name); });
 
 #ifndef _WIN32
+// A link to something that reads as no file (here a folder and a FIFO; a device the same way) is
+// replaced by the saved file; what it leads to is left as it is.
+TEST(SettingsFileWriter, ALinkToNoFileIsReplacedAndWhatItLeadsToIsKept)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "links there need a privilege";
+#else
+    TempFolder folder;
+    folder.makeFolder("cfg");
+    folder.makeFolder("outside/folder");
+    ASSERT_EQ(mkfifo(folder.file("outside/fifo").c_str(), 0644), 0);
+    for (const char *target : {"folder", "fifo"}) {
+        const std::string link = folder.file(std::string("cfg/") + target + ".ini");
+        std::filesystem::create_symlink(folder.file(std::string("outside/") + target), link);
+        SettingsFileWriter writer(link);
+        writer.print("new\n");
+        std::string error;
+        ASSERT_TRUE(writer.commit(&error)) << target << ": " << error;
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(link))) << target;
+        EXPECT_EQ(folder.read(std::string("cfg/") + target + ".ini"), "new\r\n") << target;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder.file("outside/folder")));
+    EXPECT_TRUE(folder.entries("outside/folder").empty());
+    EXPECT_TRUE(std::filesystem::is_fifo(folder.file("outside/fifo")));
+    EXPECT_EQ(folder.entries("outside"), (std::vector<std::string>{"fifo", "folder"}));
+#endif
+}
+
 // A settings file kept elsewhere (a dotfiles folder) behind a link: the link stays, the file it
 // points to gets the new text.
 struct LinkCase {
