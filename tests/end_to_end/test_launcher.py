@@ -877,9 +877,10 @@ class LauncherTest(LauncherSession):
             filter(None, [installation.environment.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))
         heard = self.start_listener(dict(reader_environment, DISPLAY=self.desktop().display))
         # The screen reader runs before the tool, as a user's does. Qt's bridge asks the registry
-        # which kinds of event anyone listens to as it starts, and sends only those; a listener
-        # that comes later reaches it by a signal it handles in the tool's event queue, where the
-        # first keys may come before it, and their events are never sent.
+        # which kinds of event anyone listens to as it starts, and sends only those. Of a listener
+        # that comes later it learns by a signal handled in the tool's event queue, behind keys
+        # pressed meanwhile, whose events are never sent; and of one that registers between that
+        # question and its subscription to the signal, not at all.
         heard.wait("the screen reader listening", lambda line: line.get("listening"))
         tool = self.start(extra_environment=environment)
         launcher = self.wait_launcher(tool)
