@@ -2,8 +2,9 @@
 """Prints, as one JSON line each, what a screen reader is told of one program over AT-SPI while it
 runs: every object that takes the focus, and every change of the name, description or value of an
 object, each with the object's role, name, description, value and whether it has the focus.
-Prints {"ready": true} once the program is on the accessibility bus and the listeners are in
-place. Usage: atspi_listener.py APPLICATION"""
+Prints {"listening": true} once the registry holds every kind of event listened to, and
+{"ready": true} once the program is on the accessibility bus too. Usage: atspi_listener.py
+APPLICATION"""
 
 import json
 import sys
@@ -48,7 +49,9 @@ def application_listed():
 
 
 def main():
+    # Each registration returns once the registry has answered it.
     pyatspi.Registry.registerEventListener(on_event, *EVENTS)
+    print(json.dumps({"listening": True}), flush=True)
     deadline = time.monotonic() + 60
     while not application_listed():
         if time.monotonic() > deadline:

@@ -876,6 +876,12 @@ class LauncherTest(LauncherSession):
         environment["ASAN_OPTIONS"] = ":".join(
             filter(None, [installation.environment.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))
         heard = self.start_listener(dict(reader_environment, DISPLAY=self.desktop().display))
+        # The screen reader runs before the tool, as a user's does. Qt's bridge asks the registry
+        # which kinds of event anyone listens to as it starts, and sends only those. Of a listener
+        # that comes later it learns by a signal handled in the tool's event queue, behind keys
+        # pressed meanwhile, whose events are never sent; and of one that registers between that
+        # question and its subscription to the signal, not at all.
+        heard.wait("the screen reader listening", lambda line: line.get("listening"))
         tool = self.start(extra_environment=environment)
         launcher = self.wait_launcher(tool)
         heard.circumstances = lambda: "screen: %s\nthe tool's output:\n%s" % (self.shot("not-heard"), tool.output())
@@ -904,7 +910,7 @@ class LauncherTest(LauncherSession):
             wheel.flush()
 
         described = "object:property-change:accessible-description"
-        # The launcher's focus on OK as it opens may come before the listener or after it.
+        # The launcher's focus on OK as it opens may come before the tool's bridge is up or after.
         press(launcher, "shift+Tab", "Configure", only_focus=False, event=FOCUSED, role="push button",
               name="Configure / Configura / Konfigurieren")
         self.screen.press(launcher, "Return")
