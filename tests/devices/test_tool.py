@@ -49,6 +49,16 @@ class DevicesToolTest(LauncherSession):
         blue = [i for i in range(width) if pixels[3 * i + 2] > pixels[3 * i] + 60 and pixels[3 * i + 2] > 120]
         return (blue[-1] + 1) / float(width) if blue else 0.0
 
+    def bind_throttle_to_pedals(self, dialog, pedals):
+        """With the pedal set chosen in the controller list: its ABS_RZ pedal seen at both ends on
+        the Z bar, then the throttle target assigned that axis."""
+        self.devices.axis(pedals, ABS_RZ, 4095)
+        self.wait_bar(dialog, "prgAxisZ", 1.0)
+        self.devices.axis(pedals, ABS_RZ, 0)
+        self.wait_bar(dialog, "prgAxisZ", 0.0)
+        self.click_dialog(dialog, "radGas")
+        self.click_dialog(dialog, "butAssignZ")
+
     def wait_bar(self, dialog, bar, fill):
         try:
             e2e.wait_until("%s at %.2f" % (bar, fill), lambda: abs(self.bar_fill(dialog, bar) - fill) < 0.04)
@@ -82,12 +92,7 @@ class DevicesToolTest(LauncherSession):
         dialog = self.open_dialog(launcher)
 
         # The pedals first in the list: their third axis, ABS_RZ, is their Z, and the throttle.
-        self.devices.axis(PEDALS, ABS_RZ, 4095)
-        self.wait_bar(dialog, "prgAxisZ", 1.0)
-        self.devices.axis(PEDALS, ABS_RZ, 0)
-        self.wait_bar(dialog, "prgAxisZ", 0.0)
-        self.click_dialog(dialog, "radGas")
-        self.click_dialog(dialog, "butAssignZ")
+        self.bind_throttle_to_pedals(dialog, PEDALS)
 
         # The wheel two entries further: its four axes on X, Y, Z and RX, each at both ends and
         # back at rest.

@@ -27,7 +27,7 @@ import settings_bytes as files  # noqa: E402
 import test_tool as tool_case  # noqa: E402
 import test_wine_axes as wine  # noqa: E402
 import test_windows_tool as windows_case  # noqa: E402
-from device_driver import ABS_RZ, DeviceDriver  # noqa: E402
+from device_driver import DeviceDriver  # noqa: E402
 from test_launcher import DIALOG, LauncherSession  # noqa: E402
 
 BUNDLE = os.environ.get("QPT_WINDOWS_BUNDLE", "")
@@ -40,6 +40,7 @@ WINE_NAME_KINDS = {name: kind for kind, name in wine.WINE_NAMES.items()}
 class WindowsToolDevicesTest(LauncherSession):
     bar_fill = tool_case.DevicesToolTest.bar_fill
     wait_bar = tool_case.DevicesToolTest.wait_bar
+    bind_throttle_to_pedals = tool_case.DevicesToolTest.bind_throttle_to_pedals
     wait_dialog = windows_case.WindowsToolTest.wait_dialog
     start_windows_tool = windows_case.WindowsToolTest.start_windows_tool
 
@@ -162,12 +163,7 @@ class WindowsToolDevicesTest(LauncherSession):
             self.push_x(device, False)
             self.wait_bar(dialog, "prgAxisX", 0.0)
             if device == pedals:
-                self.devices.axis(pedals, ABS_RZ, 4095)
-                self.wait_bar(dialog, "prgAxisZ", 1.0)
-                self.devices.axis(pedals, ABS_RZ, 0)
-                self.wait_bar(dialog, "prgAxisZ", 0.0)
-                self.click_dialog(dialog, "radGas")
-                self.click_dialog(dialog, "butAssignZ")
+                self.bind_throttle_to_pedals(dialog, pedals)
         self.shot("-".join(plugged), dialog)
         self.click_dialog(dialog, "butOK")
         self.screen.wait_gone(dialog)
